@@ -59,6 +59,18 @@ public:
     // Empty, or a cut of a live set: the list needs no free of its own
     // when its owner is left to the set's drop (sizedBlockGoesWithItsSet).
     bool goesWithItsSet() const { return sizedBlockGoesWithItsSet(first); }
+    // One of the two settles, for a list whose owner goes with the open set
+    // or not (a list that never had a block grows in the descriptor blocks
+    // either way).
+    void settleWithOwner(bool ownerOfOpenSet)
+    {
+        if (!first)
+            growInDescriptorBlocks();
+        else if (ownerOfOpenSet)
+            settleInOpenSet();
+        else
+            settleBlockInDescriptorBlocks();
+    }
 
     // Makes the block hold at least the given bytes; never shrinks.
     void reserve_raw(uint32_t bytes, uint32_t elementSize);

@@ -122,7 +122,7 @@ void ServiceEntry::operator delete(void* entry) { sizedBlockFree(entry); }
 
 ServiceEntry::ServiceEntry()
     : group(nullptr), name(nullptr), title(nullptr), prio(500), predicate(nullptr), disabled(false), selector(false),
-      nonpublic(false), icon(0), groupIcon(0), skin(nullptr), groupSkin(nullptr), key("")
+      nonpublic(false), icon(0), groupIcon(0), skin(nullptr), groupSkin(nullptr), key(""), typesWhole(0)
 {
     types.growInDescriptorBlocks();
 }
@@ -133,8 +133,21 @@ ServiceEntry::~ServiceEntry()
         if (producers[i])
             producers[i]->release();
     for (uint32_t i = types.size(); i-- > 0;)
-        delete types[i];
+        if (!leavesTypeWhole(i))
+            delete types[i];
     delete predicate;
+}
+
+// While no object of a set is kept, a type noted whole holds nothing its
+// set's drop would lose, and the note alone tells: the delete reads none of
+// its lines. Once a type noted whole took something of no set, each is
+// asked; once an object is kept, any may hold a slot marked to be visited,
+// and every type is.
+bool ServiceEntry::leavesTypeWhole(uint32_t index) const
+{
+    if (index >= 64 || (typesWhole >> index & 1) == 0 || ObjectSet::anyKept())
+        return false;
+    return !CType::anyWholeTookOutside() || types[index]->goesWhole();
 }
 
 void ServiceEntry::setTexts(const char* groupText, const char* nameText, const char* titleText)
@@ -378,6 +391,8 @@ bool ServiceEntry::add(CType* type)
         delete type;
         return false;
     }
+    if (types.size() < 64 && type->noteGoesWhole())
+        typesWhole |= uint64_t(1) << types.size();
     types.add(type);
     return true;
 }

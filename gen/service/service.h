@@ -50,6 +50,9 @@ public:
     IWindowProducer* findProducer(const string& key);
     // Takes the type and realizes it; a refused type is dropped (false).
     bool add(CType* type);
+    // Whether the entry's delete would leave the type at that place to its
+    // set's drop unread (CType::noteGoesWhole), as it would now.
+    bool leavesTypeWhole(uint32_t index) const;
     void disable() { disabled = true; }
     CType* findType(const char* title);
     IWindowProducer* findProducerByTitle(const char* title);
@@ -82,6 +85,9 @@ private:
     // of the descriptor blocks, not of the load's set: the entry is counted
     // and may outlive the set, and a load asks the heap nothing for them.
     vector<char> texts;
+    // A bit for each of the first 64 types: noted whole as it was added,
+    // so that the delete of a load's entry need not read the type.
+    uint64_t typesWhole;
     void addLauncherEntry();
     string producerKey(const char* typeTitle) const;
     bool predicateHolds();

@@ -54,6 +54,10 @@ public:
     uint32_t refreshPeriod() const { return autorefresh; }
     bool autoStart() const { return autostart; }
 
+protected:
+    // Without a holder (its record is of no set).
+    bool holdsOnlySetObjects() const override { return !holder && ownPartsOfSet(); }
+
 private:
     void makeHolder();
 

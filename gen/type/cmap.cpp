@@ -163,8 +163,8 @@ CMap::~CMap()
     if (family)
         family->filteredMap = nullptr;
     objectFactory = nullptr;
-    freeText(fulltitle);
-    freeText(maxobjsmsg);
+    releaseSharedText(fulltitle);
+    releaseSharedText(maxobjsmsg);
     if (!family)
         return;
     freeText(family->typeOn);
@@ -218,7 +218,7 @@ bool CMap::readMapKey(const JSNode* c)
     else if (isKey(c, "autorefresh"))
         autorefresh = numberKey(c, 0);
     else if (isKey(c, "fulltitle"))
-        replaceText(fulltitle, c);
+        replaceSharedText(fulltitle, c);
     else if (isKey(c, "getallcmd"))
         getallcmd = numberKey(c, NO_COMMAND);
     else if (isKey(c, "typevalue"))
@@ -228,7 +228,7 @@ bool CMap::readMapKey(const JSNode* c)
     else if (isKey(c, "maxobjs"))
         maxobjs = numberKey(c, 0);
     else if (isKey(c, "maxobjsmsg"))
-        replaceText(maxobjsmsg, c);
+        replaceSharedText(maxobjsmsg, c);
     else if (isKey(c, "nonaddable"))
         addable = numberKey(c, 0) == 0;
     else if (isKey(c, "nonclonable"))
@@ -404,8 +404,17 @@ void CMap::makeContainer()
         made->release(); // the one reference createContainer gave
 }
 
+MapObjectFactory* CMap::factory()
+{
+    tookOutside();
+    return objectFactory.get();
+}
+
+bool CMap::holdsOnlySetObjects() const { return !family && !objectMap && !mapRefused && ownPartsOfSet(); }
+
 ObjectMap* CMap::createContainer()
 {
+    tookOutside();
     if (!objectFactory || !getPath())
         return nullptr;
     vector<AddableType> kinds;

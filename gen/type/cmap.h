@@ -90,11 +90,13 @@ public:
 
     GenericObject* create();
     // The map's own object map, set up from the keys; one reference owned
-    // by the caller.
+    // by the caller. It holds the factory: the map is visited at its end.
     ObjectMap* createContainer();
     // Subscribed, then the object map.
     ObjectMap* liveMap();
-    MapObjectFactory* factory() const { return objectFactory.get(); }
+    // Whoever takes the factory holds it past the map's set: the map is
+    // visited at its end.
+    MapObjectFactory* factory();
     // The container, made now unless there is one (or a derived map whose
     // parent has none yet).
     void makeContainer();
@@ -167,6 +169,10 @@ public:
     uint32_t maxobjs;
     const char* maxobjsmsg;
 
+protected:
+    // Without a family, container or heap text.
+    bool holdsOnlySetObjects() const override;
+
 private:
     void collectAddable(vector<AddableType>& kinds);
     bool refuseMap(const string& line, int sourceLine);
@@ -190,8 +196,8 @@ private:
 
     Reference<ObjectMap> objectMap;
     Reference<MapObjectFactory> objectFactory;
-    const char* fulltitle;
-    Family* family; // owned; null until the map joins a family
+    const char* fulltitle; // shared text, as maxobjsmsg
+    Family* family;        // owned; null until the map joins a family
     bool mapRefused;
 };
 

@@ -120,8 +120,8 @@ CType::CType()
       title(nullptr), nameText(nullptr), nameVal(nullptr), nameSlot(nullptr), aliasSlot(nullptr), iconList(nullptr),
       iconOnName(nullptr), iconOnSlot(nullptr), treeOnName(nullptr), treeOnSlot(nullptr), highlight(nullptr),
       highlightCondition(nullptr), skin(currentSkin()), ownSlotsFrom(0), ownConditionsFrom(0), hidden(false),
-      readOnly(false), realized(false), refused(false), ownedAreSlots(true), ofOpenSet(ObjectSet::isOpen()),
-      conditionsLeftToSet(0), seldom(nullptr), slotsLeftToSet(0)
+      readOnly(false), realized(false), refused(false), ownedAreSlots(true),
+      ofSet(ObjectSet::isOpen() ? OF_OPEN_SET : OF_NO_SET), conditionsLeftToSet(0), seldom(nullptr), slotsLeftToSet(0)
 {
     // The lists grow on the heap while the type is read and realized, and
     // then go with the set's objects (settleLists).
@@ -129,6 +129,8 @@ CType::CType()
 
 CType::~CType()
 {
+    if (ofSet == WHOLE_NO_MORE)
+        --wholeNoMore;
     if (ownedAreSlots)
         for (uint32_t i = slots.size(); i-- > ownSlotsFrom;) {
             if (!leftToSet(i))
@@ -199,6 +201,7 @@ CType& CType::add(bool when, Slot& s) { return when ? add(s) : *this; }
 
 CType& CType::add(SlotCondition& c)
 {
+    wroteOutsideASet();
     conditions.add(&c);
     return *this;
 }
@@ -217,6 +220,7 @@ CType& CType::add(const SlotList& list)
 
 CType& CType::name(const char* text, Slot* s, const char* stem)
 {
+    wroteOutsideASet();
     setText(nameText, text);
     nameSlot = s;
     if (s) {
@@ -230,6 +234,7 @@ CType& CType::name(const char* text, Slot* s, const char* stem)
 
 CType& CType::name(const char* text, const char* slotName, const char* stem)
 {
+    wroteOutsideASet();
     setText(nameText, text);
     setText(nameVal, slotName);
     if (stem || seldom)
@@ -239,6 +244,7 @@ CType& CType::name(const char* text, const char* slotName, const char* stem)
 
 CType& CType::alias(const char* slotName)
 {
+    wroteOutsideASet();
     if (slotName || seldom)
         setText(seldomState().aliasName, slotName);
     return *this;
@@ -246,6 +252,7 @@ CType& CType::alias(const char* slotName)
 
 CType& CType::icon(int iconIndex, unsigned int value)
 {
+    wroteOutsideASet();
     if (!iconList)
         iconList = new CIconList;
     iconList->add(static_cast<uint32_t>(iconIndex), value);
@@ -254,6 +261,7 @@ CType& CType::icon(int iconIndex, unsigned int value)
 
 CType& CType::icons(CIconList& list)
 {
+    wroteOutsideASet();
     if (iconList && iconList != &list) {
         refuseDescriptor(string("icons installed twice"), AREA, __LINE__);
         delete &list;
@@ -265,23 +273,30 @@ CType& CType::icons(CIconList& list)
 
 CType& CType::iconOn(const char* slotName)
 {
+    wroteOutsideASet();
     setText(iconOnName, slotName);
     return *this;
 }
 
 CType& CType::treeOn(const char* slotName)
 {
+    wroteOutsideASet();
     setText(treeOnName, slotName);
     return *this;
 }
 
 CType& CType::color(const char* on, int colour)
 {
+    wroteOutsideASet();
     colours.add(ColourEntry{sharedTextCopy(on), nullptr, Color(static_cast<uint32_t>(colour))});
     return *this;
 }
 
-void CType::setTitle(const char* text) { setText(title, text); }
+void CType::setTitle(const char* text)
+{
+    wroteOutsideASet();
+    setText(title, text);
+}
 
 bool CType::inherit(CType* from)
 {
@@ -658,7 +673,8 @@ bool CType::realize()
         packer = new GenericPacker(NO_DEF_ID);
     // A type made and realized while a set is open (one descriptor node of a
     // load) made its slots in that set: those may be left to its drop.
-    ofOpenSet = ofOpenSet && ObjectSet::isOpen();
+    if (!ObjectSet::isOpen())
+        ofSet = OF_NO_SET;
     // Most own slots construct a value and bind a field: room for all of
     // them at once, in blocks that earlier types' settles gave back. A type
     // without own slots borrows none, only to give it back empty.
@@ -680,19 +696,63 @@ bool CType::realize()
 
 // Grown by doubling in the set's blocks, the lists left every outgrown cut
 // and their spare room among the set's objects: fresh pages of a login.
-// Grown on the heap, those blocks serve the next type's lists again.
+// Grown on the heap, those blocks serve the next type's lists again. A
+// type of the open set settles them among the set's objects, beside it,
+// so that it may go whole with the set's drop; any other type in the
+// descriptor blocks, which it may outlive.
 void CType::settleLists()
 {
     shareOwned();
-    slots.settleInDescriptorBlocks();
-    owned.settleInDescriptorBlocks();
-    flagSources.settleInDescriptorBlocks();
-    colourSources.settleInDescriptorBlocks();
-    conditions.settleInDescriptorBlocks();
-    colours.settleInDescriptorBlocks();
-    layout.settle();
+    const bool inSet = ofSet == OF_OPEN_SET;
+    slots.settleWithOwner(inSet);
+    owned.settleWithOwner(inSet);
+    flagSources.settleWithOwner(inSet);
+    colourSources.settleWithOwner(inSet);
+    conditions.settleWithOwner(inSet);
+    colours.settleWithOwner(inSet);
+    layout.settle(inSet);
     if (packer)
-        packer->settle();
+        packer->settle(inSet);
+}
+
+bool CType::ownPartsOfSet() const
+{
+    if (ofSet != OF_OPEN_SET || !realized || refused || !ownedAreSlots || (seldom && seldom->parent))
+        return false;
+    // Every own place holds a slot left to the drop, every own condition
+    // is left too: nothing of them is read at the drop.
+    const uint32_t ownSlots = slots.size() - ownSlotsFrom;
+    const uint32_t ownConditions = conditions.size() - ownConditionsFrom;
+    if (ownSlots > 64 || ownConditions > 16)
+        return false;
+    const uint64_t allSlots = ownSlots == 64 ? ~uint64_t(0) : (uint64_t(1) << ownSlots) - 1;
+    const uint32_t allConditions = (1u << ownConditions) - 1;
+    if ((slotsLeftToSet & allSlots) != allSlots || (conditionsLeftToSet & allConditions) != allConditions)
+        return false;
+    return (!predicate || predicate->holdsOnlySetObjects()) && (!packer || packer->holdsOnlySetObjects()) &&
+           (!iconList || iconList->ofOpenSet());
+}
+
+bool CType::noteGoesWhole()
+{
+    if (ofSet == OF_OPEN_SET && ObjectSet::isOpen() && holdsOnlySetObjects())
+        ofSet = WHOLE;
+    return ofSet == WHOLE;
+}
+
+// Its packer's places, made at its first unpack, are a heap block.
+bool CType::goesWhole() const { return ofSet == WHOLE && (!packer || packer->holdsOnlySetObjects()); }
+
+bool CType::anyWholeTookOutside() { return wholeNoMore != 0 || GenericPacker::anyPlaces(); }
+
+void CType::tookOutside()
+{
+    if (ofSet == WHOLE) {
+        ofSet = WHOLE_NO_MORE;
+        ++wholeNoMore;
+    } else if (ofSet == OF_OPEN_SET) {
+        ofSet = OF_NO_SET;
+    }
 }
 
 // Most types own exactly the slots of their own range of `slots`, in the
@@ -752,7 +812,7 @@ void CType::noteLeftToSet(uint32_t position)
     if (position < ownSlotsFrom || own >= 64)
         return;
     const uint64_t bit = uint64_t(1) << own;
-    if (ofOpenSet && slots[position] && slots[position]->goesWithItsSet())
+    if (ofSet == OF_OPEN_SET && slots[position] && slots[position]->goesWithItsSet())
         slotsLeftToSet |= bit;
     else
         slotsLeftToSet &= ~bit;
@@ -762,7 +822,7 @@ void CType::noteLeftToSet(uint32_t position)
 void CType::noteConditionsLeftToSet()
 {
     conditionsLeftToSet = 0;
-    if (!ofOpenSet)
+    if (ofSet != OF_OPEN_SET)
         return;
     for (uint32_t i = ownConditionsFrom; i < conditions.size() && i - ownConditionsFrom < 16; ++i)
         if (conditions[i]->holdsOnlySetObjects())
@@ -846,6 +906,7 @@ void CType::addField(Slot* s, bool ro, bool optional)
 
 void CType::addPair(Slot* s, Slot* fieldSlot)
 {
+    wroteOutsideASet();
     if (packer)
         packer->addPair(s, fieldSlot);
 }
@@ -878,12 +939,17 @@ SlotCondition* CType::condition(const char* conditionName)
 
 void CType::addGenerate(Slot* s)
 {
+    wroteOutsideASet();
     if (packer)
         packer->addGenerate(s);
 }
 
 // Most types have none: only a type that has one borrows a block for them.
-void CType::addFlagSource(Slot* s) { flagSources.addSettling(s); }
+void CType::addFlagSource(Slot* s)
+{
+    wroteOutsideASet();
+    flagSources.addSettling(s);
+}
 
 void CType::refuse(Slot* s)
 {
@@ -895,6 +961,7 @@ void CType::refuse(Slot* s)
 
 void CType::addColourSource(Slot* s, int32_t priority)
 {
+    wroteOutsideASet();
     // Settled with the type's other lists (settleLists).
     if (!colourSources.capacity())
         colourSources.reserveForSettling(4);
@@ -906,6 +973,7 @@ void CType::addColourSource(Slot* s, int32_t priority)
 
 SlotCondition* CType::readOnlyCondition()
 {
+    wroteOutsideASet();
     // A term added once the set is closed is a heap block: visited.
     if (roCondition && !ObjectSet::isOpen())
         for (uint32_t i = ownConditionsFrom; i < conditions.size() && i - ownConditionsFrom < 16; ++i)
@@ -923,6 +991,8 @@ uint32_t CType::headerSize() const { return sizeof(GenericObject); }
 
 GenericObject* CType::newRecord()
 {
+    // A record lives outside the set, and its type's packer fills it.
+    tookOutside();
     void* block = calloc(1, layout.size);
     if (!block)
         return nullptr;

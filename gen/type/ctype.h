@@ -15,6 +15,7 @@
 #include "api/container/container_registry.h"
 #include "foundation/block_object.h"
 #include "foundation/color.h"
+#include "foundation/object_set.h"
 #include "foundation/string.h"
 #include "foundation/vector.h"
 #include "gen/type/generic_packer.h"
@@ -82,6 +83,20 @@ public:
     // Resolves names, lays out records, makes the packer. False when the
     // type is refused (logged).
     virtual bool realize();
+    // Asked by the type's owner once the type is realized: whether the
+    // type, made and realized while a set is open, holds nothing but objects
+    // of that set (every own slot and condition left to the drop, its
+    // lists, packer, texts and predicate the set's, no container, holder
+    // or family), so that the owner may leave it to the set's drop unread
+    // while no object of a set is kept (ObjectSet::anyKept). It stays so
+    // until it takes something of no set (a container, a record, a text
+    // or entry written with no set open): then goesWhole answers false.
+    bool noteGoesWhole();
+    bool goesWhole() const;
+    // Whether a type noted whole took something of no set since, or a
+    // packer made its places: an owner then asks each type (goesWhole)
+    // instead of its note.
+    static bool anyWholeTookOutside();
     virtual void init() {}
     void attach(Skin* entry);
     virtual void update() {}
@@ -185,6 +200,26 @@ public:
     // (the terminal kind hands it to the terminal).
     bool packsWithoutPath = false;
 
+protected:
+    // Whether the kind, with what it holds besides the type's own (a
+    // container, a holder, a family, its texts), holds only its set's
+    // objects; a kind opts in (false by default) and asks ownPartsOfSet.
+    virtual bool holdsOnlySetObjects() const { return false; }
+    // The type's own part of it: made and realized in the open set, every
+    // own slot and condition left to the drop, no parent, and its lists,
+    // packer, predicate and icons the set's.
+    bool ownPartsOfSet() const;
+    // The type takes something of no set: before it is realized, its slots
+    // are visited; once noted whole, its owner visits it.
+    void tookOutside();
+    // A builder's write: with no set open, what it writes is of no set.
+    // Inline: asked for every slot a type is given and realizes.
+    void wroteOutsideASet()
+    {
+        if (!ObjectSet::isOpen())
+            tookOutside();
+    }
+
 private:
     CType(const CType&) = delete;
     CType& operator=(const CType&) = delete;
@@ -259,7 +294,11 @@ private:
     bool realized;
     bool refused;
     bool ownedAreSlots;
-    bool ofOpenSet; // made, and realized, while a set was open
+    // Made, and realized, while a set was open; then noted whole, and
+    // whether it took something of no set since.
+    enum SetState : uint8_t { OF_NO_SET, OF_OPEN_SET, WHOLE, WHOLE_NO_MORE };
+    SetState ofSet;
+    static inline size_t wholeNoMore = 0; // types WHOLE_NO_MORE
     // One bit for each of the first 16 own conditions: it goes with the
     // set's drop (SlotCondition::holdsOnlySetObjects). In the flags' padding.
     uint16_t conditionsLeftToSet;

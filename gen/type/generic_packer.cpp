@@ -6,6 +6,7 @@
 #include "foundation/counted_blocks.h"
 #include "foundation/debug_trace.h"
 #include "foundation/descriptor_blocks.h"
+#include "foundation/object_set.h"
 #include "foundation/stream.h"
 #include "gen/slots/slot.h"
 #include "gen/type/descriptor_error.h"
@@ -25,7 +26,7 @@ GenericPacker::Places::Places() : bindings(0)
 }
 
 GenericPacker::GenericPacker(uint32_t nested, const GenericPacker* parent)
-    : places(nullptr), extras(nullptr), nestedId(nested), placesMade(false)
+    : places(nullptr), extras(nullptr), nestedId(nested), placesMade(false), madeInSet(ObjectSet::isOpen())
 {
     // The lists the type's realize fills grow on the heap until it settles
     // them among the set's objects.
@@ -40,6 +41,8 @@ GenericPacker::GenericPacker(uint32_t nested, const GenericPacker* parent)
 
 GenericPacker::~GenericPacker()
 {
+    if (places)
+        --withPlaces;
     delete places;
     if (extras) {
         extras->~Extras();
@@ -50,7 +53,8 @@ GenericPacker::~GenericPacker()
 GenericPacker::Extras& GenericPacker::extrasMade()
 {
     if (!extras) {
-        void* cut = descriptorBlocks().cut(sizeof(Extras), alignof(Extras));
+        BlockCutter* open = madeInSet ? ObjectSet::openCutter() : nullptr;
+        void* cut = (open ? *open : descriptorBlocks()).cut(sizeof(Extras), alignof(Extras));
         if (!cut)
             fatalStopReport("GenericPacker: out of memory");
         extras = new (cut) Extras;
@@ -90,15 +94,15 @@ bool GenericPacker::addField(Slot* slot, bool readOnly, bool optional)
 
 void GenericPacker::reserve(uint32_t more) { fields.reserve(more); }
 
-void GenericPacker::settle()
+void GenericPacker::settle(bool inOpenSet)
 {
     if (extras) {
-        extras->resetList.settleInDescriptorBlocks();
-        extras->generateList.settleInDescriptorBlocks();
+        extras->resetList.settleWithOwner(inOpenSet);
+        extras->generateList.settleWithOwner(inOpenSet);
     }
-    fields.settle();
+    fields.settle(inOpenSet);
     if (extras)
-        extras->pairList.settleInDescriptorBlocks();
+        extras->pairList.settleWithOwner(inOpenSet);
 }
 
 void GenericPacker::addPair(Slot* slot, Slot* fieldSlot) { extrasMade().pairList.addSettling(Pair{slot, fieldSlot}); }
@@ -115,8 +119,10 @@ void GenericPacker::addPackOnly(Slot* slot)
 // record exists to unpack into; only a packer bound later needs a check.
 void GenericPacker::makePlaces()
 {
-    if (!places)
+    if (!places) {
         places = new Places;
+        ++withPlaces;
+    }
     places->plain.clear();
     places->fields.clear();
     const uint32_t read = fields.count(0, SENT_ONLY);

@@ -33,9 +33,16 @@ public:
     bool addField(Slot* slot, bool readOnly, bool optional);
     // Room for that many more fields in the unpack and pack lists.
     void reserve(uint32_t more);
-    // The lists filled, each moved into one cut of its own size among the
-    // set's objects (foundation/vector.h); more fields may follow.
-    void settle();
+    // The lists filled, each moved into one cut of its own size in the
+    // descriptor blocks, or of the open set for a packer that goes with
+    // it (foundation/vector.h); more fields may follow.
+    void settle(bool inOpenSet);
+    // Made while a set was open, its lists that set's (settled there), and
+    // no places made: nothing of it need be freed when the set drops it.
+    bool holdsOnlySetObjects() const { return madeInSet && !places; }
+    // Whether any packer made its places (and so may hold a heap block
+    // that a drop would lose).
+    static bool anyPlaces() { return withPlaces != 0; }
     void addPair(Slot* slot, Slot* fieldSlot);
     void addGenerate(Slot* slot);
     // A slot that is always sent, read-only or not (a table's type slot);
@@ -79,8 +86,9 @@ private:
     // The lists few packers use (of a set's 1,363 packers 244 reset read-
     // only optional values before an unpack, 208 generate values after
     // it, 122 send pairs; 383 any of them), made at the first entry: a cut
-    // of the descriptor blocks beside the lists it settles there, not of
-    // the set's, so that a packer handed out keeps it.
+    // of the open set for a packer made in it (which is never kept past
+    // its set), else of the descriptor blocks, beside the lists it settles
+    // there.
     struct Extras {
         vector<Slot*> resetList;
         vector<Slot*> generateList;
@@ -97,4 +105,6 @@ private:
     MarkedSlotList fields;
     uint32_t nestedId;
     bool placesMade;
+    bool madeInSet;
+    static inline size_t withPlaces = 0; // packers whose places are made
 };

@@ -1,6 +1,7 @@
 #include "gen/type/icon_list.h"
 
 #include "foundation/hook.h"
+#include "foundation/object_set.h"
 
 namespace {
 TypeIconSource installed = nullptr;
@@ -8,8 +9,14 @@ TypeIconSource installed = nullptr;
 
 TypeIconSource setTypeIconSource(TypeIconSource source) { return exchangeHook(installed, source); }
 
+CIconList::CIconList() : madeInSet(ObjectSet::isOpen()) {}
+
 CIconList& CIconList::add(uint32_t iconIndex, uint32_t value)
 {
+    // The first block with the list's set while one is open; it grows there
+    // while the set is.
+    if (!entries.capacity())
+        reserve(1);
     entries.add(Entry{nullptr, iconIndex, value});
     return *this;
 }

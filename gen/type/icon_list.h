@@ -18,6 +18,7 @@ TypeIconSource setTypeIconSource(TypeIconSource source);
 // A type's own, made and deleted with it (with its set's, while one is open).
 class CIconList : public BlockObject {
 public:
+    CIconList();
     CIconList& add(uint32_t iconIndex, uint32_t value);
     // Room for that many more entries, with the list's set while one is open.
     void reserve(uint32_t more) { entries.reserveInOpenSet(entries.size() + more); }
@@ -25,6 +26,8 @@ public:
     // list does not have, or when no source is installed.
     IIcon* lookup(uint32_t value);
     uint32_t size() const { return entries.size(); }
+    // Made while a set was open: the list and its entries are the set's.
+    bool ofOpenSet() const { return madeInSet; }
 
 private:
     struct Entry {
@@ -33,4 +36,5 @@ private:
         uint32_t value;
     };
     vector<Entry> entries;
+    bool madeInSet;
 };

@@ -29,9 +29,9 @@ public:
     void unmark(const Slot* slot, uintptr_t mark);
     // In a block an earlier settle gave back (foundation/vector.h).
     void reserve(uint32_t more) { entries.reserveForSettling(entries.size() + more); }
-    // Moved into one cut of its own size among the set's objects
-    // (foundation/vector.h).
-    void settle() { entries.settleInDescriptorBlocks(); }
+    // Moved into one cut of its own size in the descriptor blocks, or of
+    // the open set for an owner that goes with it (foundation/vector.h).
+    void settle(bool inOpenSet) { entries.settleWithOwner(inOpenSet); }
 
 private:
     static constexpr uintptr_t BOTH_MARKS = FIRST_MARK | SECOND_MARK;

@@ -56,9 +56,9 @@ public:
     // Room for that many more constructing or destroying slots.
     void reserve(uint32_t more) { values.reserve(more); }
 
-    // Every slot placed: the list moved into a cut of its own size among
-    // the set's objects.
-    void settle() { values.settle(); }
+    // Every slot placed: the list moved into a cut of its own size in the
+    // descriptor blocks, or of the open set for a type that goes with it.
+    void settle(bool inOpenSet) { values.settle(inOpenSet); }
 
     // A new record: zero bytes, then every constructing slot's ctor in order.
     void construct(void* record) const;

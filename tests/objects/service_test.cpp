@@ -1,6 +1,7 @@
 // Services from service nodes: keys, types, the registry and its lookups,
 // start and update with their launcher entries, the "srvc" provider, and a
 // new load replacing the previous one.
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "gen/slots/graph_slot.h"
 #include "gen/slots/slot.h"
 #include "gen/type/create_type.h"
+#include "gen/type/citem.h"
+#include "gen/type/cmap.h"
 #include "gen/type/ctype.h"
 #include "kwt/model/filter_factory.h"
 #include "kwt/model/filter_predicate.h"
@@ -299,6 +302,72 @@ TEST_F(Services, ASecondLoadReplacesTheFirst)
     EXPECT_EQ(2u, serviceCount()) << "not twice as many";
     CService::broadcastStart();
     EXPECT_EQ((std::vector<std::string>{"clear", "add A 0 1", "group G/B 2"}), launched());
+}
+
+// A load's type that holds nothing but objects of the load's set goes whole
+// with the set's drop: its entry's delete does not run its destructor and
+// reads none of it. A type that took something of no set since (a
+// container, a holder, a text written by code), that holds something of no
+// set (a family's registration, a list of names on the heap), or over which
+// a window holds something, is deleted as before and lets go of what it
+// took. What a type left whole would lose, the leak checker or the counts
+// below find.
+TEST_F(Services, ATypeHoldingOnlyItsLoadsObjectsGoesWholeWithTheDrop)
+{
+    const std::string plain = "{type:'number', name:'n', id:'u1'}, {type:'string', name:'s', id:'s2', def:'x'},"
+                              " {type:'cond', name:'c', c:[{on:'n', pred:{type:'number', value:[1, 2]}}]}";
+    const std::string map = "{type:'map', title:'M', path:[9, 1], c:[" + plain + "]}";
+    const std::string item = "{type:'item', title:'I', path:[9, 2], c:[" + plain + "]}";
+    struct Taken {
+        Reference<IConvertor> shown;
+    };
+    const struct {
+        const char* name;
+        std::string type;
+        std::function<void(CType&, Taken&)> after; // once the load is over
+        bool whole;
+    } cases[] = {
+        {"a map nothing took from", map, [](CType&, Taken&) {}, true},
+        {"an item nothing took from", item, [](CType&, Taken&) {}, true},
+        {"a map's own texts, icons and colours",
+         "{type:'map', title:'M', fulltitle:'Full', maxobjs:3, maxobjsmsg:'too many', path:[9, 1], iconon:'n',"
+         " icons:{'0':3, '1':4}, colors:[{on:'c', color:'#102030'}], c:[" +
+             plain + "]}",
+         [](CType&, Taken&) {}, true},
+        {"a map whose container was made", map, [](CType& t, Taken&) { static_cast<CMap&>(t).makeContainer(); }, false},
+        {"an item whose holder was made", item, [](CType& t, Taken&) { t.init(); }, false},
+        {"a map titled by code after the load", map, [](CType& t, Taken&) { t.setTitle("Later"); }, false},
+        {"a map registered as a generic one",
+         "{type:'map', title:'M', path:[9, 1], generic:'whole-g', typeon:'n', c:[" + plain + "]}",
+         [](CType&, Taken&) {}, false},
+        {"a map with a list of names",
+         "{type:'map', title:'M', path:[9, 1], c:[{type:'number', name:'n', id:'u1',"
+         " values:{type:'static', map:['zero', 'one']}}]}",
+         [](CType&, Taken&) {}, false},
+        // A kept object may be any type's slot marked to be visited.
+        {"a window took a slot's convertor", map, [](CType& t, Taken& k) { k.shown = t.slot("n")->convertor(); },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t objectsBefore = BlockObject::live();
+        const size_t textsBefore = sharedTextsDistinct();
+        Taken taken;
+        ASSERT_EQ(1u, load(("[{name:'S', c:[" + c.type + "]}]").c_str()));
+        ServiceEntry* entry = serviceAt(0);
+        ASSERT_EQ(1u, entry->types.size()) << "realized";
+        c.after(*entry->types[0], taken);
+        EXPECT_EQ(c.whole, entry->leavesTypeWhole(0));
+        clearServices();
+        EXPECT_EQ(nullptr, findGenericMap("whole-g")) << "a registered name is found no more";
+        if (taken.shown) {
+            const uint32_t value = 7;
+            EXPECT_EQ("7", text(taken.shown->format(&value))) << "what the window took still works";
+        }
+        taken = Taken();
+        EXPECT_EQ(objectsBefore, BlockObject::live()) << "nothing of the set outlives it";
+        EXPECT_EQ(textsBefore, sharedTextsDistinct()) << "no text of no set is left behind";
+    }
 }
 
 // The device peer's descriptor files: the index with the Interfaces service
