@@ -1,6 +1,8 @@
 // The slot factory's keyword table and what it makes of slot nodes.
 #include <cstring>
 #include <map>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,54 @@ TEST(WordIndex, AFullIndexFindsEveryWord)
     for (const std::string& word : words)
         for (const std::string& text : {word, word + "z", word + "0", word.substr(0, word.size() - 1)})
             EXPECT_EQ(index.find(text.c_str()), expected(text)) << text;
+}
+
+// Lists of every size, of words of any bytes and lengths, many sharing a
+// start with an earlier word: the index answers as a map of the words does
+// for the words and for texts cut, lengthened or changed in one byte. Each
+// text lies in a block of exactly its bytes, so a read past its end shows
+// in the sanitized tree.
+TEST(WordIndex, AnswersAsAMapOfItsWordsForListsOfEverySize)
+{
+    static std::vector<std::string> words;
+    std::mt19937 random(33);
+    auto byte = [&] { return static_cast<char>(1 + random() % 255); };
+    for (uint32_t round = 0; round < 80; ++round) {
+        const uint32_t count = round < 5 ? round + 1 : round % 7 == 0 ? WordIndex::MAX_WORDS : 1 + random() % 255;
+        words.clear();
+        std::map<std::string, uint32_t> positions;
+        while (words.size() < count) {
+            std::string word;
+            if (!words.empty() && random() % 3 == 0) {
+                word = words[random() % words.size()];
+                word.resize(random() % (word.size() + 1));
+            }
+            for (uint32_t n = random() % 24; n > 0; --n)
+                word += byte();
+            if (word.empty())
+                word += byte();
+            if (positions.emplace(word, static_cast<uint32_t>(words.size())).second)
+                words.push_back(word);
+        }
+        const WordIndex index(
+            count, [](uint32_t i) { return words[i].c_str(); }, [](uint32_t i) { return uint64_t(i) + 100; });
+        for (uint32_t t = 0; t < 200; ++t) {
+            std::string text = words[random() % count];
+            switch (random() % 4) {
+            case 0: break;
+            case 1: text.resize(random() % (text.size() + 1)); break;
+            case 2: text += byte(); break;
+            case 3: text[random() % text.size()] = byte(); break;
+            }
+            const std::unique_ptr<char[]> exact(new char[text.size() + 1]);
+            memcpy(exact.get(), text.c_str(), text.size() + 1);
+            const auto at = positions.find(text);
+            const uint32_t expected = at == positions.end() ? WordIndex::NOT_FOUND : at->second;
+            uint64_t tag = 0;
+            ASSERT_EQ(index.find(exact.get(), &tag), expected) << "round " << round << ", text of " << text.size();
+            EXPECT_EQ(tag, expected == WordIndex::NOT_FOUND ? 0 : uint64_t(expected) + 100);
+        }
+    }
 }
 
 struct NodeCase {
