@@ -874,10 +874,20 @@ void CType::addColumns(Skin* entry, ITablePane* pane)
     at->clearScope();
 }
 
+// Nearly every slot a type places is no override: its placement takes no
+// frame for the override's check and refusal.
 void CType::allocate(Slot* s, uint32_t size, bool construct, bool destroy, uint32_t align)
 {
+    if (s->overrides)
+        allocateOverride(s, size, construct, destroy, align);
+    else
+        layout.allocateAtEnd(s, size, construct, destroy, align);
+}
+
+void CType::allocateOverride(Slot* s, uint32_t size, bool construct, bool destroy, uint32_t align)
+{
     Slot* replaced = nullptr;
-    if (s->overrides && s->index < slots.size() && slots[s->index] != s)
+    if (s->index < slots.size() && slots[s->index] != s)
         replaced = slots[s->index];
     // A larger or stricter value than the one it replaces would be written
     // over its neighbours or past the record: the override is refused and
@@ -892,10 +902,20 @@ void CType::allocate(Slot* s, uint32_t size, bool construct, bool destroy, uint3
     layout.allocate(s, size, construct, destroy, align, replaced);
 }
 
+// The packer refuses only a slot with no field packer, no owner and no
+// slot it overrides: any other is added without a frame of this function.
 void CType::addField(Slot* s, bool ro, bool optional)
 {
     if (!packer)
         return;
+    if (!s->getField() && !s->overrides && !s->owner())
+        refuseWithoutField(s, ro, optional);
+    else
+        packer->addField(s, ro, optional);
+}
+
+void CType::refuseWithoutField(Slot* s, bool ro, bool optional)
+{
     if (!packer->addField(s, ro, optional)) {
         unshareOwned();
         for (uint32_t i = 0; i < slots.size(); ++i)

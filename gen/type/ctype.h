@@ -13,6 +13,7 @@
 #include <stdint.h>
 
 #include "api/container/container_registry.h"
+#include "foundation/base.h"
 #include "foundation/block_object.h"
 #include "foundation/color.h"
 #include "foundation/object_set.h"
@@ -234,6 +235,11 @@ private:
         Color colour;
     };
     bool refuseSlot(uint32_t position);
+    // allocate for an override: the place of the slot it replaces, when its
+    // value fits there.
+    ZV_NOINLINE void allocateOverride(Slot* s, uint32_t size, bool construct, bool destroy, uint32_t align);
+    // addField for a slot the packer refuses: it leaves the lists.
+    ZV_NOINLINE void refuseWithoutField(Slot* s, bool ro, bool optional);
     // The common keys whose values take more than a copy or a flag, apart
     // from readCommonKey's switch (which they are inlined into).
     void readNameValue(const JSNode* c);

@@ -13,6 +13,12 @@ void RecordLayout::placeAtEnd(Slot* slot, uint32_t valueSize, uint32_t typeAlign
     slot->offset = placeAtEnd(valueSize, typeAlign);
 }
 
+void RecordLayout::allocateAtEnd(Slot* slot, uint32_t valueSize, bool construct, bool destroy, uint32_t typeAlign)
+{
+    placeAtEnd(slot, valueSize, typeAlign);
+    noteValue(slot, construct, destroy);
+}
+
 void RecordLayout::takePlaceOf(Slot* slot, uint32_t valueSize, Slot* replaced)
 {
     slot->valueSize = valueSize;

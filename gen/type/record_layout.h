@@ -41,9 +41,11 @@ public:
             takePlaceOf(slot, valueSize, replaced);
         else
             placeAtEnd(slot, valueSize, typeAlign);
-        if (construct || destroy)
-            values.add(slot, (construct ? CONSTRUCTS : 0) | (destroy ? DESTROYS : 0));
+        noteValue(slot, construct, destroy);
     }
+    // allocate with no slot replaced, out of line: a type places nearly
+    // every slot so, and its caller then needs no frame of its own.
+    void allocateAtEnd(Slot* slot, uint32_t valueSize, bool construct, bool destroy, uint32_t typeAlign);
 
     // A place at the end that no slot holds: its offset.
     uint32_t placeAtEnd(uint32_t valueSize, uint32_t typeAlign)
@@ -74,6 +76,11 @@ private:
     // the replaced slot's, which then makes and frees nothing.
     void placeAtEnd(Slot* slot, uint32_t valueSize, uint32_t typeAlign);
     void takePlaceOf(Slot* slot, uint32_t valueSize, Slot* replaced);
+    void noteValue(Slot* slot, bool construct, bool destroy)
+    {
+        if (construct || destroy)
+            values.add(slot, (construct ? CONSTRUCTS : 0) | (destroy ? DESTROYS : 0));
+    }
 
     static constexpr uintptr_t CONSTRUCTS = MarkedSlotList::FIRST_MARK;
     static constexpr uintptr_t DESTROYS = MarkedSlotList::SECOND_MARK;

@@ -270,6 +270,50 @@ TEST(TypeRealize, SlotsWithPathJoinThePacker)
     EXPECT_EQ(n, type.slot("n"));
 }
 
+// The packer refuses a slot only when it has no field packer, no owner and
+// overrides nothing; a child or an override without an id of its own keeps
+// its place and makes no field entry.
+TEST(TypeRealize, OnlyASlotWithoutIdOwnerOrOverrideIsRefusedByThePacker)
+{
+    struct Case {
+        const char* what;
+        bool id;
+        bool child;
+        bool overrides;
+        bool refused;
+        uint32_t entries; // the packer's, the base slot's included
+    };
+    const Case cases[] = {
+        {"plain with an id", true, false, false, false, 2},   {"plain without", false, false, false, true, 1},
+        {"child with an id", true, true, false, false, 2},    {"child without", false, true, false, false, 1},
+        {"override with an id", true, false, true, false, 2}, {"override without", false, false, true, false, 1},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        CType type;
+        Descriptor d("{path:[20,0]}");
+        type.read(d.root());
+        NumSlot* base = new NumSlot("base");
+        base->id(nv::u32_id(1));
+        type.add(*base);
+        NumSlot* s = new NumSlot(c.overrides ? "base" : "s");
+        if (c.id)
+            s->id(nv::u32_id(2));
+        s->overrides = c.overrides;
+        if (c.child)
+            type.addChild(base, s);
+        else
+            type.add(*s);
+        ASSERT_TRUE(type.realize()) << c.what;
+        EXPECT_EQ(c.refused, log.contains("has no id")) << c.what << log.text();
+        const vector<Slot*>& listed = type.getSlots();
+        EXPECT_EQ(!c.refused, std::find(listed.begin(), listed.end(), s) != listed.end()) << c.what;
+        EXPECT_EQ(c.entries, type.getPacker()->unpackCount()) << c.what;
+        if (c.overrides)
+            EXPECT_EQ(base->offset, s->offset) << c.what << ": the override takes the replaced slot's place";
+    }
+}
+
 TEST(TypeRealize, NamesConditionsAndAlias)
 {
     struct Case {
