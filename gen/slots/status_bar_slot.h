@@ -23,6 +23,12 @@ class SStatusBar : public AValueSlot {
 public:
     SStatusBar();
     ~SStatusBar() override;
+    // Fields its type adopted, in lists of its set; one that polls an item
+    // of its own holds the item, its holder and its path.
+    bool holdsOnlySetObjects() const override
+    {
+        return adopted && !item && !poll.path() && children.goesWithItsSet() && names.goesWithItsSet();
+    }
     void setup(const JSNode* node);
     bool add(Slot* child) override;
     void realize(SlotMaster* master) override;

@@ -41,6 +41,11 @@ void* alternativeValue(const SUnion* u, const void* selector, const Slot* altern
 class MappedUnionField : public IField, public BlockObject {
 public:
     MappedUnionField(SUnion* owner, IField* selectorField) : u(owner), selector(selectorField) {}
+    void keepHandedOut() override
+    {
+        IField::keepHandedOut();
+        selector.keepHandedOut();
+    }
     void unpack(const nv::message& msg, void* value) override
     {
         selector->unpack(msg, value);
@@ -72,13 +77,13 @@ public:
 
 private:
     SUnion* u;
-    Reference<IField> selector;
+    HeldField selector;
 };
 
 // A single union without a selector field: the first alternative present
 // in the message is read and its index becomes the selector; only the
 // chosen one is sent, the others are unset.
-class FirstPresentField : public IField {
+class FirstPresentField : public IField, public BlockObject {
 public:
     explicit FirstPresentField(SUnion* owner) : u(owner) {}
     void unpack(const nv::message& msg, void* value) override
@@ -135,15 +140,13 @@ IField* selectorOver(IField* (*make)(const member&, nv::u32_id), uint32_t id)
 
 } // namespace
 
-SUnion::SUnion() : single(false), def(NO_DEF), resolve(false), strict(false), selectorField(nullptr), adopted(false) {}
+SUnion::SUnion() : single(false), def(NO_DEF), resolve(false), strict(false), adopted(false) {}
 
 SUnion::~SUnion()
 {
     if (!adopted)
         for (Slot* a : alternatives)
             delete a;
-    if (selectorField)
-        selectorField->release();
 }
 
 void SUnion::setup(const JSNode* node)
@@ -204,20 +207,14 @@ void SUnion::setup(const JSNode* node)
 
 SUnion& SUnion::id(nv::u32_id field)
 {
-    if (selectorField)
-        selectorField->release();
-    selectorField = selectorOver(fldNumber, field.number);
-    selectorField->addRef();
+    selectorField.hold(selectorOver(fldNumber, field.number));
     single = true;
     return *this;
 }
 
 SUnion& SUnion::id(nv::bool_id field)
 {
-    if (selectorField)
-        selectorField->release();
-    selectorField = fieldOver<uint32_t>([&](const member& m) { return fldNumber(m, field); });
-    selectorField->addRef();
+    selectorField.hold(fieldOver<uint32_t>([&](const member& m) { return fldNumber(m, field); }));
     single = true;
     return *this;
 }
@@ -268,7 +265,7 @@ void SUnion::realize(SlotMaster* master)
                 return;
             }
         if (selectorField)
-            field(new MappedUnionField(this, selectorField));
+            field(new MappedUnionField(this, selectorField.get()));
         else
             field(new FirstPresentField(this));
         reserveValue<uint32_t>(this, master, true, false);

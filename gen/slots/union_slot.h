@@ -7,6 +7,7 @@
 // shows the first alternative that has a value and lets each pack itself.
 #include <stdint.h>
 
+#include "api/packer/held_field.h"
 #include "foundation/vector.h"
 #include "gen/slots/slot.h"
 
@@ -17,6 +18,13 @@ public:
     static const uint32_t NO_DEF = 0xFFFFFFFFu;
     SUnion();
     ~SUnion() override;
+    // Once its type adopted the alternatives: its lists are its set's cuts,
+    // its packers the set's and its selector's packer the set's to count.
+    bool holdsOnlySetObjects() const override
+    {
+        return adopted && !selectorField.counts() && alternatives.goesWithItsSet() && selectors.goesWithItsSet() &&
+               valuesGoWithSet();
+    }
     void setup(const JSNode* node);
     // The selector's own field (u32 or bool); makes the union single.
     SUnion& id(nv::u32_id field);
@@ -51,6 +59,6 @@ public:
 
 private:
     void* valueIn(void* record);
-    IField* selectorField; // counted; null without "id"
+    HeldField selectorField; // null without "id"
     bool adopted;
 };

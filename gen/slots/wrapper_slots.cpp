@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include "api/packer/fields.h"
+#include "api/packer/held_field.h"
 #include "foundation/block_object.h"
 #include "foundation/jsnode.h"
 #include "foundation/member_access.h"
@@ -109,11 +110,19 @@ public:
     void set(void*, const void*) override {}
     void get(const void*, void*) override {}
     void packValue(nv::message&, const void*) override {}
+    void keepHandedOut() override
+    {
+        IField::keepHandedOut();
+        own.keepHandedOut();
+    }
+    // The own packer is its set's (HeldField): the negation holds nothing
+    // of no set.
+    bool holdsOnlySetFields() const { return !own.counts(); }
 
 private:
     IField* innerField() const { return not_->innerSlot()->getField(); }
     AWrapperSlot* not_;
-    Reference<IField> own;
+    HeldField own;
 };
 
 IField* boolFieldAt(nv::bool_id id, bool inverted)
@@ -350,8 +359,11 @@ SNot& SNot::id(nv::bool_id fieldId)
 void SNot::realize(SlotMaster* master)
 {
     adoptInner(master);
-    if (inner && inner->getField())
-        field(new NegationField(this, getField()));
+    if (inner && inner->getField()) {
+        NegationField* negation = new NegationField(this, getField());
+        field(negation);
+        ownFieldOfSet = negation->holdsOnlySetFields();
+    }
     master->allocate(this, 1, false, false, 1);
     master->addField(this, readOnly, optional);
 }

@@ -36,8 +36,7 @@ public:
     SOpt() : def(false), showdef(false), packsChildFlag(true) {}
     // Once the type adopted the inner slot, nothing but the slot's own and
     // its set's (Slot::goesWithItsSet), unless it packs the inner value
-    // itself: that packer is a heap object. Not so a negation: its packer
-    // counts the shared packer it wraps.
+    // itself: that packer is a heap object.
     bool holdsOnlySetObjects() const override { return (innerAdded || !inner) && valuesGoWithSet() && packsChildFlag; }
     void setup(const JSNode* node);
     SOpt& id(nv::bool_id field, bool inverted = false);
@@ -61,6 +60,10 @@ public:
 
 class SNot : public AWrapperSlot {
 public:
+    SNot() : ownFieldOfSet(false) {}
+    // Once the type adopted the inner slot; its negation packer is the
+    // set's and counts no packer the set counts (api/packer/held_field.h).
+    bool holdsOnlySetObjects() const override { return innerAdded && ownFieldOfSet && valuesGoWithSet(); }
     void setup(const JSNode* node);
     SNot& id(nv::bool_id field);
 
@@ -72,6 +75,9 @@ public:
     IColumnData* createColumn() override;
     bool packsChild(Slot*, bool, bool) override { return false; }
     void copy(void* to, const void* from) override;
+
+private:
+    bool ownFieldOfSet;
 };
 
 // The state byte of an optional value.

@@ -12,6 +12,7 @@
 
 #include "foundation/block_object.h"
 #include "foundation/object_set.h"
+#include "api/packer/held_field.h"
 #include "api/packer/shared_field.h"
 #include "kwt/model/filter_factory.h"
 #include "kwt/model/filter_predicate.h"
@@ -209,6 +210,47 @@ TEST(KeptPackers, ASlotCountsASharedPackerOnlyOutsideTheSetThatHeldIt)
     EXPECT_EQ(outside + 1, kept->getReferenceCount()) << "bound after its set's end, the slot counts it";
     bound.field(nullptr);
     EXPECT_EQ(outside, kept->getReferenceCount());
+}
+
+// A packer that wraps another (a negation's, a union's) holds it as a slot
+// holds its own: counted unless the set counts it. Handed out after all, it
+// counts it from then on, and the wrapped packer outlives the set with it.
+TEST(KeptPackers, AWrappersHeldPackerIsCountedOnlyWhereItsSetDoesNot)
+{
+    FieldRecord record;
+    record.number = 77;
+    auto number = [&](uint32_t id) { return fldNumber(memberOf(record, record.number), nv::u32_id(id)); };
+    HeldField handedOut;
+    {
+        ObjectSet set;
+        ASSERT_TRUE(set.open());
+        IField* made = number(HANDED_ID + 400);
+        const auto held = made->getReferenceCount();
+        {
+            HeldField ofSet(made);
+            EXPECT_FALSE(ofSet.counts());
+            EXPECT_EQ(held, made->getReferenceCount()) << "the set counts it for its holders";
+        }
+        EXPECT_EQ(held, made->getReferenceCount());
+        handedOut.hold(made);
+        handedOut.keepHandedOut();
+        EXPECT_TRUE(handedOut.counts());
+        EXPECT_EQ(held + 1, made->getReferenceCount());
+        set.close();
+        set.drop();
+    }
+    nv::message msg;
+    handedOut->pack(msg, &record);
+    EXPECT_EQ(77u, msg.getU32(nv::u32_id(HANDED_ID + 400).key(), 0)) << "kept past the set's drop";
+    // With no set open, a packer of no set: counted, and given back.
+    Reference<IField> outside(number(HANDED_ID + 401));
+    const auto before = outside->getReferenceCount();
+    {
+        HeldField counted(outside.get());
+        EXPECT_TRUE(counted.counts());
+        EXPECT_EQ(before + 1, outside->getReferenceCount());
+    }
+    EXPECT_EQ(before, outside->getReferenceCount());
 }
 
 } // namespace

@@ -179,6 +179,7 @@ TEST(SlotsLeftToSet, KindsOverSlotsOfTheirTypeAreLeftToTheDrop)
         const char* slots;
         uint32_t at; // the slot's place in the type
         bool left;
+        const char* named = "n"; // the slot's name once realized
     } cases[] = {
         {"an alias", "{type:'number', name:'n', id:'u1'}, {type:'alias', name:'n'}", 1, true},
         {"a column alias", "{type:'number', name:'n', id:'u1'}, {type:'columnalias', name:'n'}", 1, true},
@@ -186,8 +187,25 @@ TEST(SlotsLeftToSet, KindsOverSlotsOfTheirTypeAreLeftToTheDrop)
         // Without an id of its own it packs the inner value through a
         // packer of its own, a heap object.
         {"an optional number that packs it", "{type:'opt', name:'n', c:{type:'number', id:'u1'}}", 0, false},
-        // Its packer holds a count on the shared packer it wraps.
-        {"a negated number", "{type:'not', name:'n', id:'b2', c:{type:'number', id:'u1'}}", 0, false},
+        // Its packer wraps a shared packer of the set, which the set counts.
+        {"a negated number", "{type:'not', name:'n', id:'b2', c:{type:'number', id:'u1'}}", 0, true},
+        {"a negation with a list of names",
+         "{type:'not', name:'n', id:'b2', values:{type:'static', map:['zero', 'one']}, c:{type:'number', id:'u1'}}", 0,
+         false},
+        // Alternatives are slots of the type; the selector's packer and the
+        // union's own are the set's.
+        {"a union",
+         "{type:'union', name:'n', c:[{type:'number', name:'a', id:'u1'}, {type:'string', name:'b', "
+         "id:'s2'}]}",
+         0, true},
+        {"a union with a selector",
+         "{type:'union', name:'n', id:'u9', mapping:[5, 6], c:[{type:'number', name:'a', id:'u1'}, {type:'string', "
+         "name:'b', id:'s2'}]}",
+         0, true},
+        {"a union of the first present",
+         "{type:'union', name:'n', single:1, c:[{type:'number', name:'a', id:'u1'}, {type:'string', name:'b', "
+         "id:'s2'}]}",
+         0, true},
         {"an optional number with a value list",
          "{type:'opt', name:'n', id:'b2', values:{type:'static', map:{'1':'one'}}, c:{type:'number', id:'u1'}}", 0,
          true},
@@ -253,6 +271,11 @@ TEST(SlotsLeftToSet, KindsOverSlotsOfTheirTypeAreLeftToTheDrop)
          true},
         {"a graph box", "{type:'graphbox', name:'n', graphs:[{type:'number', name:'g', id:'u1'}]}", 0, true},
         {"a toggle", "{type:'toggle', name:'n', modes:['Basic', 'Advanced']}", 0, true},
+        // A status bar takes the name of its kind.
+        {"a status bar", "{type:'statusbar', name:'n', c:[{type:'number', name:'a', id:'u1'}]}", 0, true, "statusbar"},
+        // Its own item polls the device: a holder of no set.
+        {"a status bar that polls", "{type:'statusbar', name:'n', cmd:3, c:[{type:'number', name:'a', id:'u1'}]}", 0,
+         false, "statusbar"},
         // Lists of their own, cut in the set as they are read.
         {"a number list with defaults", "{type:'numberlist', name:'n', id:'U1', def:[1, 2, 3]}", 0, true},
         {"a number bar with levels",
@@ -289,7 +312,7 @@ TEST(SlotsLeftToSet, KindsOverSlotsOfTheirTypeAreLeftToTheDrop)
             ASSERT_LT(c.at, type->getSlots().size());
             Slot* slot = type->getSlots()[c.at];
             ASSERT_NE(nullptr, slot);
-            ASSERT_STREQ("n", slot->name);
+            ASSERT_STREQ(c.named, slot->name);
             EXPECT_EQ(c.left, slot->goesWithItsSet());
             delete type;
             set.drop();
