@@ -37,12 +37,9 @@ class HeldAccessor {
 public:
     HeldAccessor() : object(nullptr) {}
     HeldAccessor(IAccessor* p) : object(nullptr) { *this = p; }
-    HeldAccessor& operator=(IAccessor* p)
-    {
-        counted = p && !p->lasts() ? p : nullptr;
-        object = p;
-        return *this;
-    }
+    // Out of line: every list kind's realize sets its accessor, and an
+    // inline copy in each was read from the second level at its slots.
+    HeldAccessor& operator=(IAccessor* p);
     IAccessor* get() const { return object; }
     IAccessor* operator->() const { return object; }
     operator IAccessor*() const { return object; }

@@ -11,6 +11,13 @@
 #include <new>
 #include <stdlib.h>
 
+HeldAccessor& HeldAccessor::operator=(IAccessor* p)
+{
+    counted = p && !p->lasts() ? p : nullptr;
+    object = p;
+    return *this;
+}
+
 ScratchElement::ScratchElement(IAccessor* accessor) : owner(accessor), element(room)
 {
     unsigned int size = accessor->elementSize();

@@ -66,3 +66,12 @@ FieldIdPair::FieldIdPair(const char* firstKey_, char firstLetter_, const char* s
       secondLetter(secondLetter_), haveFirst(false), haveSecond(false)
 {
 }
+
+bool FieldIdPair::read(const JSNode* child)
+{
+    if (isKey(child, firstKey) && fieldIdKey(child, firstLetter, first))
+        return haveFirst = true;
+    if (secondKey && isKey(child, secondKey) && fieldIdKey(child, secondLetter, second))
+        return haveSecond = true;
+    return false;
+}

@@ -80,15 +80,9 @@ class FieldIdPair {
 public:
     FieldIdPair(const char* firstKey, char firstLetter, const char* secondKey, char secondLetter);
     // True when the child is either key with its letter; its id is kept.
-    // Inline: a list's walk offers it every key its levels leave.
-    bool read(const JSNode* child)
-    {
-        if (isKey(child, firstKey) && fieldIdKey(child, firstLetter, first))
-            return haveFirst = true;
-        if (secondKey && isKey(child, secondKey) && fieldIdKey(child, secondLetter, second))
-            return haveSecond = true;
-        return false;
-    }
+    // Out of line: inline, each of the kinds that read a pair held a copy,
+    // each read from the second level again at its slots.
+    bool read(const JSNode* child);
     bool complete() const { return haveFirst && haveSecond; }
     bool hasFirst() const { return haveFirst; }
     bool hasSecond() const { return haveSecond; }

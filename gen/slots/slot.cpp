@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "api/packer/shared_field.h"
+#include "foundation/base.h"
 #include "foundation/debug_trace.h"
 #include "foundation/object_set.h"
 #include "foundation/shared_text.h"
@@ -256,9 +257,11 @@ inline const JSNode* Slot::levelKeyFrom(const JSNode* c)
     return c;
 }
 
-const JSNode* Slot::firstLevelKey(const JSNode* node) { return levelKeyFrom(firstSlotKey(node)); }
+// Not inlined into the three plain setups below: every kind's walk calls
+// these, and the setups' copies were read from the second level again.
+ZV_NOINLINE const JSNode* Slot::firstLevelKey(const JSNode* node) { return levelKeyFrom(firstSlotKey(node)); }
 
-const JSNode* Slot::nextLevelKey(const JSNode* c) { return levelKeyFrom(c->next); }
+ZV_NOINLINE const JSNode* Slot::nextLevelKey(const JSNode* c) { return levelKeyFrom(c->next); }
 
 bool Slot::readSlotKey(const JSNode* c)
 {
