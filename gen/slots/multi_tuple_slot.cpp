@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "foundation/jsnode.h"
+#include "foundation/object_set.h"
 #include "foundation/shared_text.h"
 #include "gen/slots/descriptor_keys.h"
 #include "gen/slots/slot_factory.h"
@@ -90,6 +91,9 @@ uint32_t SMultiTuple::secondPosition()
 IAccessor* SMultiTuple::elementAccessor()
 {
     if (!accessor && part(0) && part(1)) {
+        // One made after the load is of no set.
+        if (!ObjectSet::isOpen())
+            markToVisit();
         member at, first, second;
         init(at, secondPosition(), nullptr);
         init(first, part(0)->offset, nullptr);

@@ -13,6 +13,9 @@ class SMultiTuple : public AMulti {
 public:
     SMultiTuple() : sep(nullptr), adopted(false) {}
     ~SMultiTuple() override;
+    // Once its type adopted the two lists, whose list is its set's cut; its
+    // accessor, made after the load, marks it (elementAccessor).
+    bool holdsOnlySetObjects() const override { return adopted && lists.goesWithItsSet() && valuesGoWithSet(); }
     void setup(const JSNode* node);
 
     void realize(SlotMaster* master) override;

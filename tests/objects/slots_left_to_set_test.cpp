@@ -618,6 +618,8 @@ TEST(SlotsLeftToSet, AListsConvertorAndFilterOutliveTheSetOfItsAccessor)
 TEST(SlotsLeftToSet, ListsOfPlainElementsAreLeftToTheDrop)
 {
     const char* const NUMBERS = "{type:'multinumber', name:'n', id:'U1', c:[{type:'number'}]}";
+    const char* const PAIRS = "{type:'multituple', name:'n', sep:' via ', c:[{type:'multiipaddr', name:'d', id:'U1', "
+                              "c:[{type:'ipaddr'}]}, {type:'multinumber', name:'m', id:'U2', c:[{type:'number'}]}]}";
     const struct {
         const char* name;
         const char* slot;
@@ -689,6 +691,10 @@ TEST(SlotsLeftToSet, ListsOfPlainElementsAreLeftToTheDrop)
          "{type:'multibits', name:'n', id:'u1', maskid:'u2', c:[{type:'enm', values:{type:'static', "
          "map:{'1':'one'}}}]}",
          [](Slot&, Outside&) {}, true},
+        // A list of pairs holds only the list of its two lists, slots of
+        // its type; its accessor made after the load is of no set.
+        {"a list of pairs", PAIRS, [](Slot&, Outside&) {}, true},
+        {"a list of pairs' accessor", PAIRS, [](Slot& s, Outside&) { EXPECT_NE(nullptr, s.elementAccessor()); }, false},
         // A tuple's elements are slots of its type; its texts and their list
         // are its set's.
         {"a tuple",
