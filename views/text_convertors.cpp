@@ -187,7 +187,9 @@ public:
     uint32_t getCategory(void* value) override { return *static_cast<uint32_t*>(value); }
 
 private:
-    IEnum* objects;
+    // Counted: a window keeps the convertor past the slot whose list made
+    // the enumeration (the next load deletes or drops it).
+    Reference<IEnum> objects;
 };
 
 class BoolConvertor : public IConvertor {
