@@ -2,6 +2,8 @@
 
 #include "api/packer/fields.h"
 #include "foundation/jsnode.h"
+#include "foundation/object_set.h"
+#include "foundation/sized_block.h"
 #include "gen/slots/descriptor_keys.h"
 #include "gen/slots/record_value.h"
 #include "gen/slots/value_binding.h"
@@ -68,7 +70,16 @@ void SHyperlink::release()
 }
 
 member SHyperlink::getMbr() { return memberAt<uint32_t>(offset); }
-IConvertor* SHyperlink::createConvertor() { return objects ? hyperlinkConvertor(objects->getEnum()) : nullptr; }
+bool SHyperlink::holdsOnlySetObjects() const { return valuesGoWithSet() && sizedBlockGoesWithItsSet(path); }
+
+IEnum* SHyperlink::shownObjects()
+{
+    if (!ObjectSet::isOpen())
+        markToVisit();
+    return objects->getEnum();
+}
+
+IConvertor* SHyperlink::createConvertor() { return objects ? hyperlinkConvertor(shownObjects()) : nullptr; }
 
 IView* SHyperlink::createView(Skin* skin, void* record, bool)
 {
@@ -79,7 +90,7 @@ IView* SHyperlink::createView(Skin* skin, void* record, bool)
     // Without the other map there is nothing to open: the id's text.
     if (!hasDeviceTable(path))
         return slotConvertorView(viewLabel, &valueIn<uint32_t>(record, offset), convertor(), getFieldWidth(), 1, false);
-    return slotHyperlinkView(viewLabel, &valueIn<uint32_t>(record, offset), objects->getEnum());
+    return slotHyperlinkView(viewLabel, &valueIn<uint32_t>(record, offset), shownObjects());
 }
 
 void SHyperlink::ctor(void* record) { valueIn<uint32_t>(record, offset) = 0xFFFFFFFFu; }

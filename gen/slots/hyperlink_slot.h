@@ -13,6 +13,9 @@ class SHyperlink : public ATextSlot {
 public:
     SHyperlink() : path(nullptr), objects(nullptr) {}
     ~SHyperlink() override;
+    // Its path is a cut of its set and its map's list an object of it (made
+    // at realize), until a window asks for the list (shownObjects).
+    bool holdsOnlySetObjects() const override;
     void setup(const JSNode* node);
     SHyperlink& id(nv::u32_id field);
 
@@ -29,4 +32,9 @@ public:
 
     unsigned int* path; // gen/slots/slot_path.h; null when not given
     CEnum* objects;     // owned: the linked map's objects by id, made at realize
+
+private:
+    // The objects' enumeration for a convertor or view: made after the
+    // load, it is of no set, so the slot's type must visit the slot.
+    IEnum* shownObjects();
 };

@@ -691,7 +691,9 @@ TEST(SlotsLeftToSet, ListsOfPlainElementsAreLeftToTheDrop)
          "{type:'multibits', name:'n', id:'u1', maskid:'u2', c:[{type:'enm', values:{type:'static', "
          "map:{'1':'one'}}}]}",
          [](Slot&, Outside&) {}, true},
-        // A link's convertor names the map's objects after the load.
+        // A link's path and its map's list are its set's until a window
+        // asks for the map's objects.
+        {"a link", "{type:'hyperlink', name:'n', id:'u1', path:[20, 0]}", [](Slot&, Outside&) {}, true},
         {"a link's objects", "{type:'hyperlink', name:'n', id:'u1', path:[20, 0]}",
          [](Slot& s, Outside& o) { o.convertor = s.createConvertor(); }, false},
         // A list of pairs holds only the list of its two lists, slots of
