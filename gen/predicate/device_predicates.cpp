@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "foundation/shared_text.h"
+#include "gen/predicate/compiled_expressions.h"
 #include "gen/predicate/device_facts.h"
 
 FactTextPredicate::FactTextPredicate(DeviceFactKind kind, const char* text) : kind(kind), text(sharedTextCopy(text)) {}
@@ -21,34 +22,31 @@ bool FactTextPredicate::test(const void*)
 }
 
 BoardPredicate::BoardPredicate(const char* t, bool useExpression)
-    : text(sharedTextCopy(t)), expression(nullptr), uncompiled(useExpression)
+    : text(sharedTextCopy(t)), expression(nullptr), uncompiled(useExpression), matched(false)
 {
 }
 
-BoardPredicate::~BoardPredicate()
-{
-    free(expression);
-    releaseSharedText(text);
-}
+BoardPredicate::~BoardPredicate() { releaseSharedText(text); }
 
 void BoardPredicate::compileOnce()
 {
     uncompiled = false;
     // A text that does not compile leaves the plain mode.
-    Regex* compiled = static_cast<Regex*>(malloc(sizeof(Regex)));
-    if (compiled && compile(compiled, text, text + strlen(text), nullptr, nullptr) == 0)
-        expression = compiled;
-    else
-        free(compiled);
+    expression = compiledExpression(text, matched);
 }
 
 bool BoardPredicate::test(const void*)
 {
     if (uncompiled)
         compileOnce();
+    if (!matched)
+        return boardFamily == text || boardName == text;
+    const char* name = boardName.data();
     if (expression)
-        return match(expression, boardName.data(), boardName.data() + boardName.length());
-    return boardFamily == text || boardName == text;
+        return match(expression, name, name + boardName.length());
+    // No room in the program's table: compiled for this test alone.
+    Regex once;
+    return compileInto(once, text) && match(&once, name, name + boardName.length());
 }
 
 bool CapabilityPredicate::test(const void*)

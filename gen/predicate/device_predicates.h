@@ -36,18 +36,18 @@ public:
     BoardPredicate(const char* text, bool useExpression);
     ~BoardPredicate() override;
     bool test(const void*) override;
-    // The plain mode holds only its text; an expression asked for is a
-    // heap block once compiled, which the set's drop would lose.
-    bool holdsOnlySetObjects() const override { return !uncompiled && !expression; }
+    // Its text is a shared text; an expression is the program's
+    // (gen/predicate/compiled_expressions.h), never the predicate's.
+    bool holdsOnlySetObjects() const override { return true; }
 
 private:
-    // An expression is compiled at the first test: a set reads hundreds of
-    // board predicates, most never tested while it lives, and a compiled
-    // one is a heap block of some 900 bytes the set's build would write.
+    // An expression is found at the first test: a set reads hundreds of
+    // board predicates, most never tested while it lives.
     void compileOnce();
-    const char* text;  // shared text
-    Regex* expression; // owned; null in the plain mode and until compiled
-    bool uncompiled;   // "re" asked for and not compiled yet
+    const char* text;        // shared text
+    const Regex* expression; // the program's; null in the plain mode, until found, or without room
+    bool uncompiled;         // "re" asked for and not found yet
+    bool matched;            // the text is an expression that compiles
 };
 
 // "syscap": capability bit n of the feature words; a bit beyond the stored

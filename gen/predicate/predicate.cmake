@@ -1,4 +1,5 @@
 zv_add_sources(gen
+    compiled_expressions.cpp
     composite_predicates.cpp
     device_facts.cpp
     device_predicates.cpp

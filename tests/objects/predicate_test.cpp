@@ -88,6 +88,19 @@ TEST(Predicates, DeviceKindsAgainstSetFacts)
         // An expression is compiled at the first test only, and kept.
         EXPECT_EQ(p->test(nullptr), c.expected) << c.node << ", tested again";
     }
+    // Expressions are compiled once per text for the program's life, in a
+    // table of fixed room: more texts than it holds still answer right (the
+    // matching ones last, past the room).
+    for (int dots = 23; dots >= 0; --dots)
+        for (const char* head : {"^QX", "^QY"}) {
+            const std::string text = head + std::string(static_cast<size_t>(dots), '.');
+            const std::string node = R"({"type":"board","re":1,"value":")" + text + R"("})";
+            std::unique_ptr<Predicate> p = read(node.c_str());
+            ASSERT_NE(p, nullptr) << text;
+            const bool expected = head[2] == 'X' && 2 + dots <= 9; // "QX-Core-5"
+            EXPECT_EQ(expected, p->test(nullptr)) << text;
+            EXPECT_EQ(expected, p->test(nullptr)) << text << ", tested again";
+        }
     boardFeatures.clear();
     EXPECT_FALSE(read(R"({"type":"syscap","value":0})")->test(nullptr));
     hasPwd = false;

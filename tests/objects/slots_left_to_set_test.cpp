@@ -428,12 +428,13 @@ TEST(SlotsLeftToSet, ConditionsOverSetObjectsAreLeftToTheDrop)
         {"a number list", "{type:'number', value:[1, 2]}", 2},
         {"a negated number list", "{type:'not', pred:{type:'number', value:[7]}}", 3},
         {"a board's name", "{type:'board', value:'QX'}", 2},
-        {"a board's expression", "{type:'board', value:'^QX', re:1}", 0},
+        // An expression is the program's, compiled once per text.
+        {"a board's expression", "{type:'board', value:'^QX', re:1}", 2},
         // The reader cuts the alternatives' list in the set.
         {"alternatives of the set", "{type:'or', pred:[{type:'bool', value:0}, {type:'arch', value:'x'}]}", 4},
         {"an alternative of no set", "{type:'or', pred:[{type:'bool', value:0}, {type:'string', value:'x'}]}", 0},
         {"an expression among the alternatives",
-         "{type:'or', pred:[{type:'arch', value:'x'}, {type:'board', value:'^QX', re:1}]}", 0},
+         "{type:'or', pred:[{type:'arch', value:'x'}, {type:'board', value:'^QX', re:1}]}", 4},
         {"no alternative", "{type:'or', pred:[]}", 2},
         {"a text", "{type:'string', value:'x'}", 0},
         {"a negated text", "{type:'not', pred:{type:'string', value:'x'}}", 0},
