@@ -66,6 +66,16 @@ void vector_base::settleInOpenSet()
     settle(first, last, sizedBlockSettledInOpenSet, "vector_base::settleInOpenSet out of memory");
 }
 
+void vector_base::settleWithOwner(bool ownerOfOpenSet)
+{
+    if (!first)
+        growInDescriptorBlocks();
+    else if (ownerOfOpenSet)
+        settleInOpenSet();
+    else
+        settleBlockInDescriptorBlocks();
+}
+
 void vector_base::reserveInOpenSet_raw(uint32_t bytes)
 {
     // A cut of the open set.

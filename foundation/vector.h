@@ -61,16 +61,10 @@ public:
     bool goesWithItsSet() const { return sizedBlockGoesWithItsSet(first); }
     // One of the two settles, for a list whose owner goes with the open set
     // or not (a list that never had a block grows in the descriptor blocks
-    // either way).
-    void settleWithOwner(bool ownerOfOpenSet)
-    {
-        if (!first)
-            growInDescriptorBlocks();
-        else if (ownerOfOpenSet)
-            settleInOpenSet();
-        else
-            settleBlockInDescriptorBlocks();
-    }
+    // either way). Out of line: a type settles eight lists, and inline
+    // copies of both roads cost a set's build more instruction misses than
+    // the calls.
+    void settleWithOwner(bool ownerOfOpenSet);
 
     // Makes the block hold at least the given bytes; never shrinks.
     void reserve_raw(uint32_t bytes, uint32_t elementSize);
