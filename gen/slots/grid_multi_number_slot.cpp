@@ -4,6 +4,7 @@
 
 #include "api/packer/member_field.h"
 #include "foundation/jsnode.h"
+#include "foundation/object_set.h"
 #include "gen/slots/descriptor_keys.h"
 #include "gen/slots/slot_ui.h"
 #include "kwt/model/ienum.h"
@@ -92,6 +93,9 @@ void SGridMultiNumber::ctor(void* record)
 IView* SGridMultiNumber::addView(Skin* skin, IObjectPane* pane, void* record, bool formReadOnly, Views& views)
 {
     (void)views;
+    // The element's convertor, made now, is of no set.
+    if (!ObjectSet::isOpen())
+        markToVisit();
     Skin* entry = skin->lookup(name ? string(name) : string());
     IEnum* names = values ? values->getEnum() : nullptr;
     IConvertor* shown = element ? element->convertor() : nullptr;

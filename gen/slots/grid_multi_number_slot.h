@@ -13,8 +13,9 @@ public:
     static constexpr uint32_t MAX_ENTRIES = 4096;
 
     SGridMultiNumber() : maxsize(0), defaultElement(0) {}
-    // Its editors take the element's convertor without asking the list.
-    bool holdsOnlySetObjects() const override { return false; }
+    // As the plain lists; its editors take the element's convertor, so
+    // making them after the load marks the grid (addView).
+    bool holdsOnlySetObjects() const override { return plainListGoesWithSet(); }
     void setup(const JSNode* node);
     // A new record holds maxsize entries of the element's default, so that
     // every editor has its entry from the start.

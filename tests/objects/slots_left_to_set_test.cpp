@@ -15,6 +15,7 @@
 
 #include "foundation/block_object.h"
 #include "foundation/object_set.h"
+#include "gen/form/iobject_pane.h"
 #include "gen/predicate/composite_predicates.h"
 #include "gen/predicate/value_predicates.h"
 #include "gen/type/ctype.h"
@@ -24,6 +25,7 @@
 #include "tests/objects/test_type.h"
 #include "views/accessor.h"
 #include "views/cenum.h"
+#include "views/skin.h"
 
 namespace {
 
@@ -657,7 +659,24 @@ TEST(SlotsLeftToSet, ListsOfPlainElementsAreLeftToTheDrop)
         {"a number table", "{type:'numbertable', name:'n', id:'U1', c:[{type:'number', name:'p'}]}",
          [](Slot&, Outside&) {}, false},
         {"a grid", "{type:'gridmultinumber', name:'n', id:'U1', maxsize:4, c:[{type:'number'}]}",
-         [](Slot&, Outside&) {}, false},
+         [](Slot&, Outside&) {}, true},
+        // Its editors take the element's convertor.
+        {"a grid's editors",
+         "{type:'gridmultinumber', name:'n', id:'U1', maxsize:4, values:{type:'static', map:{'1':'one'}}, "
+         "c:[{type:'number'}]}",
+         [](Slot& s, Outside&) {
+             class NullPane : public IObjectPane {
+             public:
+                 void addView(const char*, IView*, const string&) override {}
+                 void addPersistent(void*) override {}
+             } pane;
+             Views views(2);
+             std::vector<unsigned char> record(256);
+             s.ctor(record.data());
+             s.addView(currentSkin(), &pane, record.data(), false, views);
+             s.dtor(record.data());
+         },
+         false},
         // Bits and tristates held as two words.
         {"a bit list", "{type:'multibits', name:'n', id:'u1', maskid:'u2', c:[{type:'number'}]}",
          [](Slot&, Outside&) {}, true},
