@@ -7,6 +7,8 @@
 #include <string.h>
 
 #include "foundation/jsnode.h"
+#include "foundation/object_set.h"
+#include "foundation/shared_text.h"
 #include "foundation/stream.h"
 #include "gen/form/switch_group.h"
 #include "gen/slots/descriptor_keys.h"
@@ -48,14 +50,24 @@ string nameOf(const Slot* slot) { return slot->name ? string(slot->name) : strin
 
 SDeck::~SDeck()
 {
-    free(selectorName);
+    releaseSharedText(selectorName);
     for (Page* p : pages) {
         if (!adopted || !p->usable)
             for (Slot* c : p->children)
                 delete c;
-        free(p->conditionName);
+        releaseSharedText(p->conditionName);
         delete p;
     }
+}
+
+bool SDeck::holdsOnlySetObjects() const
+{
+    if (!adopted || !pagesOfSet || !pages.goesWithItsSet())
+        return false;
+    for (const Page* p : pages)
+        if (!p->usable || !p->values.goesWithItsSet() || !p->children.goesWithItsSet())
+            return false;
+    return true;
 }
 
 void SDeck::setup(const JSNode* node)
@@ -64,8 +76,7 @@ void SDeck::setup(const JSNode* node)
     const JSNode* panesFrom = nullptr;
     for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
         if (isKey(c, "selon")) {
-            free(selectorName);
-            selectorName = c->kind == JSNode::JS_STRING ? textCopy(c) : nullptr;
+            replaceSharedText(selectorName, c);
         } else if (isKey(c, "oncommitted")) {
             onCommitted = nonZeroFlag(c);
         } else if (isKey(c, "panes")) {
@@ -81,6 +92,8 @@ void SDeck::setup(const JSNode* node)
             continue;
         }
         ++nesting;
+        pages.reserveInOpenSet(pages.size() + c->childCount());
+        pagesOfSet = pagesOfSet && ObjectSet::isOpen();
         for (const JSNode* p = firstChild(c); p; p = p->next) {
             Page* page = new Page;
             page->conditionName = nullptr;
@@ -88,13 +101,14 @@ void SDeck::setup(const JSNode* node)
             page->usable = true;
             for (const JSNode* k = firstChild(p); k; k = k->next) {
                 if (isKey(k, "on") && k->kind == JSNode::JS_STRING) {
-                    free(page->conditionName);
-                    page->conditionName = textCopy(k);
+                    replaceSharedText(page->conditionName, k);
                 } else if (isKey(k, "vals")) {
+                    page->values.reserveInOpenSet(page->values.size() + k->childCount());
                     for (const JSNode* v = firstChild(k); v; v = v->next)
                         if (v->kind == JSNode::JS_NUMBER)
                             page->values.add(static_cast<uint32_t>(v->asValue(0)));
                 } else if (isKey(k, "c")) {
+                    page->children.reserveInOpenSet(page->children.size() + k->childCount());
                     for (const JSNode* e = firstChild(k); e; e = e->next)
                         if (Slot* child = createSlot(e, nullptr))
                             page->children.add(child);

@@ -8,6 +8,7 @@
 // always agree on the page.
 #include <stdint.h>
 
+#include "foundation/block_object.h"
 #include "foundation/vector.h"
 #include "gen/slots/slot.h"
 
@@ -15,16 +16,20 @@ struct JSNode;
 
 class SDeck : public Slot {
 public:
-    struct Page {
+    // Of the deck's set while one is open, with its lists and text.
+    struct Page : BlockObject {
         vector<uint32_t> values;
-        char* conditionName; // owned
+        const char* conditionName; // shared text
         SlotCondition* condition;
         vector<Slot*> children;
         bool usable; // false: refused at realize, its children never join the type
     };
 
-    SDeck() : selectorName(nullptr), selector(nullptr), onCommitted(false), adopted(false) {}
+    SDeck() : selectorName(nullptr), selector(nullptr), onCommitted(false), adopted(false), pagesOfSet(true) {}
     ~SDeck() override;
+    // Once its type adopted every page's children, and its pages, their
+    // lists and texts are its set's.
+    bool holdsOnlySetObjects() const override;
     void setup(const JSNode* node);
 
     void realize(SlotMaster* master) override;
@@ -37,7 +42,7 @@ public:
     // The page the record chooses; -1 when none.
     int chosenPage(void* record);
 
-    char* selectorName; // owned
+    const char* selectorName; // shared text
     Slot* selector;
     vector<Page*> pages; // owned
     bool onCommitted;
@@ -45,4 +50,5 @@ public:
 private:
     bool takes(Page* page, void* record, uint32_t value);
     bool adopted;
+    bool pagesOfSet; // every page was made while a set was open
 };

@@ -278,6 +278,18 @@ TEST(SlotsLeftToSet, KindsOverSlotsOfTheirTypeAreLeftToTheDrop)
         // Its own item polls the device: a holder of no set.
         {"a status bar that polls", "{type:'statusbar', name:'n', cmd:3, c:[{type:'number', name:'a', id:'u1'}]}", 0,
          false, "statusbar"},
+        // A deck's pages, their lists and texts are its set's; a page it
+        // cannot use keeps its children, which the deck deletes.
+        {"a deck of pages",
+         "{type:'number', name:'s', id:'u1'}, {type:'deck', name:'n', selon:'s', panes:[{vals:[1], c:[{type:'number', "
+         "name:'a', id:'u2'}]}, {vals:[2, 3], c:[{type:'string', name:'b', id:'s3'}]}]}",
+         1, true},
+        {"a deck over a condition",
+         "{type:'number', name:'s', id:'u1'}, {type:'cond', name:'one', c:[{on:'s', pred:{type:'number', "
+         "value:[1]}}]}, {type:'deck', name:'n', panes:[{on:'one', c:[{type:'number', name:'a', id:'u2'}]}]}",
+         1, true},
+        {"a deck with a page it cannot use",
+         "{type:'deck', name:'n', panes:[{c:[{type:'number', name:'a', id:'u2'}]}]}", 0, false},
         // Lists of their own, cut in the set as they are read.
         {"a number list with defaults", "{type:'numberlist', name:'n', id:'U1', def:[1, 2, 3]}", 0, true},
         {"a number bar with levels",
