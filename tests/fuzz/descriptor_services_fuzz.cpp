@@ -1,19 +1,28 @@
 // Any descriptor text loaded as the program loads it: every member of the
 // outer array or object becomes a service (with its types), and every object
 // node is also read as a type, realized, and asked for a record and its
-// object operations. Nothing may crash, hang or leak (the sanitizer's leak
-// check sees every type, slot, condition, predicate and record), and a
-// second load of the same text gives the same services, not more.
+// object operations. Between the loads a window takes from the first one
+// (slots' convertors, filters, list elements' convertors and value lists'
+// names, as the input's bytes choose) and holds it across the next load,
+// which ends the first load's set. Nothing may crash, hang or leak (the
+// sanitizer's leak check sees every type, slot, condition, predicate and
+// record), and a second load of the same text gives the same services, not
+// more.
 #include <stdint.h>
 #include <stdlib.h>
 
+#include "foundation/block_object.h"
 #include "foundation/js_parser.h"
 #include "gen/predicate/device_facts.h"
 #include "gen/service/service.h"
 #include "gen/service/service_builder.h"
+#include "gen/slots/slot.h"
 #include "gen/type/ctype.h"
 #include "gen/type/generic_object.h"
 #include "gen/type/type_field_lookup.h"
+#include "kwt/model/filter_factory.h"
+#include "views/cenum.h"
+#include "views/convertor.h"
 
 namespace {
 
@@ -37,6 +46,36 @@ Shape load(const JSNode* root)
     for (uint32_t i = 0; i < shape.services; ++i)
         shape.types += serviceAt(i)->types.size();
     return shape;
+}
+
+// What a window took from a load: it outlives the set of the load.
+struct Taken {
+    vector<Reference<IConvertor>> shown;
+    vector<Reference<FilterFactory>> filters;
+    vector<Reference<IEnum>> names;
+};
+
+// Each slot of the load's types gives what the byte for it asks: bit 0 its
+// convertor, bit 1 its filter, bit 2 its list element's convertor, bit 3
+// its value list's names.
+void takeFrom(const uint8_t* data, size_t size, Taken& taken)
+{
+    uint32_t at = 0;
+    for (uint32_t i = 0; i < serviceCount(); ++i)
+        for (CType* type : serviceAt(i)->types)
+            for (Slot* s : type->getSlots()) {
+                if (!s)
+                    continue;
+                const uint8_t asks = data[at++ % size];
+                if (asks & 1)
+                    taken.shown.add(Reference<IConvertor>(s->convertor()));
+                if (asks & 2)
+                    taken.filters.add(Reference<FilterFactory>(s->filterFactory()));
+                if (Slot* element = asks & 4 ? s->lookupSlot("") : nullptr)
+                    taken.shown.add(Reference<IConvertor>(element->convertor()));
+                if (CEnum* values = asks & 8 ? s->valueList() : nullptr)
+                    taken.names.add(Reference<IEnum>(values->getEnum()));
+            }
 }
 
 void readAsType(const JSNode* node)
@@ -76,13 +115,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const JSNode* root = parser.finish();
     if (!root)
         return 0;
+    // None of the text's objects may outlive it.
+    const size_t objectsBefore = BlockObject::live();
     if (root->kind == JSNode::JS_OBJECT || root->kind == JSNode::JS_ARRAY) {
         const Shape first = load(root);
+        Taken taken;
+        takeFrom(data, size, taken);
         const Shape second = load(root);
+        // The names taken still answer once the set that made them ended.
+        vector<unsigned int> values;
+        for (uint32_t i = 0; i < taken.names.size(); ++i)
+            if (taken.names[i])
+                taken.names[i]->values(values);
         if (first.services != second.services || first.types != second.types)
             abort();
     }
     clearServices();
+    // What the window held is let go: nothing of either load outlives it
+    // (a kept object's block stays reachable, so the leak check would not
+    // tell).
+    if (BlockObject::live() != objectsBefore)
+        abort();
     // Every object node as a type, walked without recursion (the ancestors
     // on an explicit stack).
     const JSNode* stack[64];
