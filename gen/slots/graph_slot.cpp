@@ -8,6 +8,7 @@
 #include <stdlib.h>
 
 #include "foundation/jsnode.h"
+#include "foundation/shared_text.h"
 #include "gen/slots/descriptor_keys.h"
 #include "gen/slots/graph_samples.h"
 #include "gen/slots/slot_factory.h"
@@ -148,12 +149,6 @@ private:
     int shown = 1;
 };
 
-void freeText(const char*& text)
-{
-    free(const_cast<char*>(text));
-    text = nullptr;
-}
-
 string nameOf(const char* text) { return string(text ? text : ""); }
 
 } // namespace
@@ -167,12 +162,12 @@ SGraph::SGraph()
 SGraph::~SGraph()
 {
     for (GraphCurve& c : curves) {
-        freeText(c.name);
-        freeText(c.timeName);
+        releaseSharedText(c.name);
+        releaseSharedText(c.timeName);
         if (c.ownValue && !c.adopted)
             delete c.value;
     }
-    freeText(xOffsetName);
+    releaseSharedText(xOffsetName);
     if (!modelAdopted)
         delete model;
 }
@@ -192,11 +187,13 @@ void SGraph::setup(const JSNode* node)
         else if (isKey(c, "max"))
             max = numberKey(c, 0);
         else if (isKey(c, "xoffset"))
-            replaceText(xOffsetName, c);
+            replaceSharedText(xOffsetName, c);
         else if (isKey(c, "model") || isKey(c, "curves")) {
             if (!slotsFrom)
                 slotsFrom = c;
         } else if (isKey(c, "colors")) {
+            levels.reserveInOpenSet(levels.size() + c->childCount());
+            colours.reserveInOpenSet(colours.size() + c->childCount());
             for (const JSNode* level = firstChild(c); level; level = level->next) {
                 const JSNode* colour = level->child("color");
                 const JSNode* at = level->child("level");
@@ -212,13 +209,14 @@ void SGraph::setup(const JSNode* node)
             delete model;
             model = createSlot(c, nullptr);
         } else if (isKey(c, "curves")) {
+            curves.reserveInOpenSet(curves.size() + c->childCount());
             for (const JSNode* e = firstChild(c); e; e = e->next) {
                 GraphCurve curve = {nullptr, nullptr, false, false, nullptr, nullptr, false, false};
                 for (const JSNode* k = firstChild(e); k; k = k->next) {
                     if (isKey(k, "name"))
-                        replaceText(curve.name, k);
+                        replaceSharedText(curve.name, k);
                     else if (isKey(k, "time"))
-                        replaceText(curve.timeName, k);
+                        replaceSharedText(curve.timeName, k);
                     else if (isKey(k, "ll"))
                         curve.ll = nonZeroFlag(k);
                     else if (isKey(k, "value") && k->kind == JSNode::JS_OBJECT && !curve.value) {
@@ -230,6 +228,17 @@ void SGraph::setup(const JSNode* node)
             }
         }
     }
+}
+
+bool SGraph::holdsOnlySetObjects() const
+{
+    if (refused || (model && !modelAdopted) || !curves.goesWithItsSet() || !levels.goesWithItsSet() ||
+        !colours.goesWithItsSet())
+        return false;
+    for (const GraphCurve& c : curves)
+        if (c.ownValue && !c.adopted)
+            return false;
+    return true;
 }
 
 void SGraph::setModel(Slot* slot)

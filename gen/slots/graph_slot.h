@@ -16,11 +16,11 @@
 struct JSNode;
 
 struct GraphCurve {
-    const char* name;     // owned; also the curve's label
+    const char* name;     // shared text; also the curve's label
     Slot* value;          // the type's slot, or the curve's own
     bool ownValue;        // made from "value"; owned until the type adopts it
     bool adopted;         // the type holds the own value slot now
-    const char* timeName; // owned, or null
+    const char* timeName; // shared text, or null
     Slot* time;
     bool ll;
     bool wide; // the value is read as 64 bits
@@ -30,6 +30,9 @@ class SGraph : public Slot {
 public:
     SGraph();
     ~SGraph() override;
+    // Once its type adopted its own slots: its texts are shared texts and
+    // its lists cuts of its set; the curves read slots of the type.
+    bool holdsOnlySetObjects() const override;
     void setup(const JSNode* node);
     void realize(SlotMaster* master) override;
     void release() override;
@@ -51,7 +54,7 @@ public:
     bool compact;
     uint32_t modelOffset;
     uint32_t max;
-    const char* xOffsetName; // owned
+    const char* xOffsetName; // shared text
     Slot* xOffset;
     vector<uint32_t> levels;
     vector<Color> colours;

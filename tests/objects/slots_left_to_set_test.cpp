@@ -290,6 +290,16 @@ TEST(SlotsLeftToSet, KindsOverSlotsOfTheirTypeAreLeftToTheDrop)
          1, true},
         {"a deck with a page it cannot use",
          "{type:'deck', name:'n', panes:[{c:[{type:'number', name:'a', id:'u2'}]}]}", 0, false},
+        // A graph's curves read slots of its type; a value of its own and a
+        // model join the type; its names are shared texts.
+        {"a graph of curves",
+         "{type:'number', name:'rx', id:'u1'}, {type:'number', name:'at', id:'u2'}, {type:'graph', name:'n', "
+         "xoffset:'at', colors:[{level:80, color:'#ff0000'}], curves:[{name:'rx', time:'at'}]}",
+         2, true},
+        {"a graph with values of its own",
+         "{type:'graph', name:'n', model:{type:'multinumber', id:'U1', c:[{type:'number'}]}, "
+         "curves:[{name:'own', value:{type:'number', id:'u2'}}]}",
+         0, true},
         // Lists of their own, cut in the set as they are read.
         {"a number list with defaults", "{type:'numberlist', name:'n', id:'U1', def:[1, 2, 3]}", 0, true},
         {"a number bar with levels",
