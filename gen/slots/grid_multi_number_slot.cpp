@@ -77,8 +77,10 @@ void SGridMultiNumber::setup(const JSNode* node)
 
 void SGridMultiNumber::reserveList(SlotMaster* master)
 {
+    // Only a 32-bit number's default fits (multi_slots.cpp).
     uint32_t scratch = 0;
-    element->ctor(&scratch);
+    if (element->fieldKind() == SLOT_FIELD_U32)
+        element->ctor(&scratch);
     defaultElement = scratch;
     accessor = arrayAccessor(defaultElement);
     AMultiOf::reserveList(master);

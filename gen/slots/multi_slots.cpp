@@ -198,9 +198,11 @@ void SMultiNumber::setup(const JSNode* node)
 
 void SMultiNumber::reserveList(SlotMaster* master)
 {
-    // The element's own default, made on a value that starts at 0.
+    // The element's own default, made on a value that starts at 0; an
+    // element of another kind (a text) would write past the 32 bits.
     uint32_t scratch = 0;
-    element->ctor(&scratch);
+    if (element->fieldKind() == SLOT_FIELD_U32)
+        element->ctor(&scratch);
     defaultElement = scratch;
     accessor = arrayAccessor(defaultElement);
     AMultiOf::reserveList(master);

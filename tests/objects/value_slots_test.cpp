@@ -1812,6 +1812,17 @@ TEST(MultiSlots, DefaultsAndViews)
     Typed bounded("{type:'multinumber', name:'n', id:'U1', defsize:4000000000, max:2, c:[{type:'number'}]}");
     ASSERT_NE(nullptr, bounded.slot("n"));
     EXPECT_EQ(2u, bounded.value<vector<uint32_t>>("n").size()) << "defsize is bounded before anything is made";
+    // An element that holds no 32-bit number gives no default: its own
+    // would not fit the list's elements.
+    for (const char* list : {"multinumber", "gridmultinumber"}) {
+        Typed texts(std::string("{type:'") + list +
+                    "', name:'n', id:'U1', defsize:2, maxsize:2, c:[{type:'string', def:'long enough to be no short "
+                    "text'}]}");
+        ASSERT_NE(nullptr, texts.slot("n")) << list;
+        const vector<uint32_t>& made = texts.value<vector<uint32_t>>("n");
+        ASSERT_EQ(2u, made.size()) << list;
+        EXPECT_EQ(0u, made[0] | made[1]) << list;
+    }
     EXPECT_EQ(sized.slot("n")->lookupSlot(""), static_cast<AMulti*>(sized.slot("n"))->element);
     EXPECT_EQ(nullptr, sized.slot("n")->lookupSlot("x"));
 
