@@ -9,6 +9,7 @@
 #include "gen/slots/slot_ui.h"
 #include "kwt/model/ienum.h"
 #include "views/skin.h"
+#include "views/slot_ref.h"
 
 // Invariants: the list is only ever resized to maxsize (bounded by
 // MAX_ENTRIES before anything is made); a pair is stored only when its
