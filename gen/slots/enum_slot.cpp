@@ -110,6 +110,14 @@ void SEnum::realize(SlotMaster* master)
             type->refuse(this);
         return;
     }
+    // The other value is made and shown on the enumeration's own number.
+    if (other && !other->valueFits(sizeof(uint32_t))) {
+        refuseDescriptor(string("enm <") + (name ? name : "") + "> has an other-value slot that is no number",
+                         "gen/slots", __LINE__);
+        if (CType* type = master->type())
+            type->refuse(this);
+        return;
+    }
     master->allocate(this, 4, def != 0 || other, false, alignof(uint32_t));
     master->addField(this, readOnly, optional);
     // The other value is the enum's own value, seen through another slot.

@@ -6,6 +6,7 @@
 #include "api/packer/shared_field.h"
 #include "foundation/base.h"
 #include "foundation/debug_trace.h"
+#include "foundation/member_type.h"
 #include "foundation/object_set.h"
 #include "foundation/shared_text.h"
 #include "foundation/type_ids.h"
@@ -136,6 +137,14 @@ void Slot::setWidth(uint32_t value)
 {
     if (record() || value != 0)
         seldomState().width = value;
+}
+
+bool Slot::valueFits(uint32_t bytes)
+{
+    member m = getMbr();
+    const bool fits = m.type && m.type->size <= bytes;
+    destroy(m);
+    return fits;
 }
 
 member Slot::getMbr()

@@ -3400,6 +3400,11 @@ TEST(SlotRefusals, EachRefusedSlotLeavesTheRestOfItsType)
         // An other-value node that makes no slot refuses the enum.
         {"{type:'enm', name:'n', id:'u1', " LEVELS ", c:[{type:'nosuchslot'}]}",
          "enm <n> has an other-value slot that makes no slot", nullptr},
+        // The other value is made and shown on the enum's own number.
+        {"{type:'enm', name:'n', id:'u1', " LEVELS ", c:[{type:'set'}]}",
+         "enm <n> has an other-value slot that is no number", nullptr},
+        {"{type:'enm', name:'n', id:'u1', " LEVELS ", c:[{type:'string', def:'x'}]}",
+         "enm <n> has an other-value slot that is no number", nullptr},
         {"{type:'set', name:'n', id:'u1'}", "ERROR: sset n has no enum!", nullptr},
         // Ranges need both ends under their own key names.
         {"{type:'numberrange', name:'n', id:'u1'}", "", nullptr},
