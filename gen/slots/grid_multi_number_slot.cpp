@@ -78,11 +78,8 @@ void SGridMultiNumber::setup(const JSNode* node)
 
 void SGridMultiNumber::reserveList(SlotMaster* master)
 {
-    // Only a 32-bit number's default fits (multi_slots.cpp).
-    uint32_t scratch = 0;
-    if (element->fieldKind() == SLOT_FIELD_U32)
-        element->ctor(&scratch);
-    defaultElement = scratch;
+    if (!numberElementDefault(master, defaultElement))
+        return;
     accessor = arrayAccessor(defaultElement);
     AMultiOf::reserveList(master);
 }

@@ -97,6 +97,20 @@ void AMulti::realize(SlotMaster* master)
     reserveList(master);
 }
 
+bool AMulti::numberElementDefault(SlotMaster* master, uint32_t& value)
+{
+    if (!element->valueFits(sizeof value)) {
+        refuseDescriptor(string("list <") + (name ? name : "") + "> has an element that is no number", "gen/slots",
+                         __LINE__);
+        if (CType* type = master->type())
+            type->refuse(this);
+        return false;
+    }
+    value = 0;
+    element->ctor(&value);
+    return true;
+}
+
 void AMulti::placeList(SlotMaster* master, uint32_t size, uint32_t align, bool construct, bool destroy)
 {
     uint32_t presence = 0;
@@ -198,12 +212,8 @@ void SMultiNumber::setup(const JSNode* node)
 
 void SMultiNumber::reserveList(SlotMaster* master)
 {
-    // The element's own default, made on a value that starts at 0; an
-    // element of another kind (a text) would write past the 32 bits.
-    uint32_t scratch = 0;
-    if (element->fieldKind() == SLOT_FIELD_U32)
-        element->ctor(&scratch);
-    defaultElement = scratch;
+    if (!numberElementDefault(master, defaultElement))
+        return;
     accessor = arrayAccessor(defaultElement);
     AMultiOf::reserveList(master);
 }

@@ -90,6 +90,10 @@ public:
 protected:
     // The class part of realize: the accessor, the value.
     virtual void reserveList(SlotMaster* master) = 0;
+    // A number list's default: its element made on one number that starts
+    // at 0. False, and the list refused, for an element whose value is no
+    // number (made past it, and shown by a convertor of another value).
+    bool numberElementDefault(SlotMaster* master, uint32_t& value);
     // Places a list value of that size (and the presence byte after it with
     // "showdef") and registers the field.
     void placeList(SlotMaster* master, uint32_t size, uint32_t align, bool construct, bool destroy);

@@ -1812,16 +1812,18 @@ TEST(MultiSlots, DefaultsAndViews)
     Typed bounded("{type:'multinumber', name:'n', id:'U1', defsize:4000000000, max:2, c:[{type:'number'}]}");
     ASSERT_NE(nullptr, bounded.slot("n"));
     EXPECT_EQ(2u, bounded.value<vector<uint32_t>>("n").size()) << "defsize is bounded before anything is made";
-    // An element that holds no 32-bit number gives no default: its own
-    // would not fit the list's elements.
+    // An element whose value is no number is refused with its list: its
+    // default would not fit the list's elements, and its convertor would
+    // read the numbers as its own values. The type goes on without it.
     for (const char* list : {"multinumber", "gridmultinumber"}) {
+        LogCapture log;
         Typed texts(std::string("{type:'") + list +
                     "', name:'n', id:'U1', defsize:2, maxsize:2, c:[{type:'string', def:'long enough to be no short "
-                    "text'}]}");
-        ASSERT_NE(nullptr, texts.slot("n")) << list;
-        const vector<uint32_t>& made = texts.value<vector<uint32_t>>("n");
-        ASSERT_EQ(2u, made.size()) << list;
-        EXPECT_EQ(0u, made[0] | made[1]) << list;
+                    "text'}]}, {type:'number', name:'kept', id:'u2'}");
+        EXPECT_TRUE(texts.realized) << list;
+        EXPECT_EQ(nullptr, texts.slot("n")) << list;
+        EXPECT_NE(nullptr, texts.slot("kept")) << list;
+        EXPECT_TRUE(log.contains("list <n> has an element that is no number")) << list << "\n" << log.text();
     }
     EXPECT_EQ(sized.slot("n")->lookupSlot(""), static_cast<AMulti*>(sized.slot("n"))->element);
     EXPECT_EQ(nullptr, sized.slot("n")->lookupSlot("x"));
