@@ -141,8 +141,10 @@ void Slot::setWidth(uint32_t value)
 
 bool Slot::valueFits(uint32_t bytes)
 {
+    // Only plain bytes: a text is a pointer, as small as a number on a
+    // 32-bit build, and its convertor would read a number as one.
     member m = getMbr();
-    const bool fits = m.type && m.type->size <= bytes;
+    const bool fits = m.type && m.type->size <= bytes && m.type == mbr_type_generic(m.type->size);
     destroy(m);
     return fits;
 }

@@ -3376,6 +3376,32 @@ TEST(MultiSlots, PresenceByteFollowsTheLastMessage)
 
 // ---- refusals ---------------------------------------------------------------------
 
+// A slot made on another's number (a list's element, an enum's other
+// value) must hold plain bytes of at most its size: a text is no number even
+// where it is as small (a pointer on a 32-bit build).
+TEST(SlotRefusals, OnlyANumberFitsAnotherSlotsNumber)
+{
+    struct Case {
+        const char* node;
+        uint32_t bytes;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"{type:'number', name:'n', id:'u1'}", 4, true},
+        {"{type:'bool', name:'n', id:'b1'}", 4, true},
+        {"{type:'bignumber', name:'n', id:'q1'}", 4, false},
+        {"{type:'bignumber', name:'n', id:'q1'}", 8, true},
+        {"{type:'string', name:'n', id:'s1'}", sizeof(string), false},
+        {"{type:'set', name:'n', id:'u1', " LEVELS "}", 8, false},
+        {"{type:'multinumber', name:'n', id:'U1', c:[{type:'number'}]}", sizeof(vector<uint32_t>), false},
+    };
+    for (const Case& c : cases) {
+        Typed t(c.node);
+        ASSERT_NE(nullptr, t.slot("n")) << c.node;
+        EXPECT_EQ(c.fits, t.slot("n")->valueFits(c.bytes)) << c.node;
+    }
+}
+
 // A slot node that cannot be used is refused with its line; the type is
 // still made and keeps its other slots. An empty line: the refusal is only
 // checked, as the kind says nothing of its own.
