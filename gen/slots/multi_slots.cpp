@@ -97,15 +97,21 @@ void AMulti::realize(SlotMaster* master)
     reserveList(master);
 }
 
+bool AMulti::elementFits(SlotMaster* master, uint32_t bytes)
+{
+    if (element->valueFits(bytes))
+        return true;
+    refuseDescriptor(string("list <") + (name ? name : "") + "> has an element that is no number", "gen/slots",
+                     __LINE__);
+    if (CType* type = master->type())
+        type->refuse(this);
+    return false;
+}
+
 bool AMulti::numberElementDefault(SlotMaster* master, uint32_t& value)
 {
-    if (!element->valueFits(sizeof value)) {
-        refuseDescriptor(string("list <") + (name ? name : "") + "> has an element that is no number", "gen/slots",
-                         __LINE__);
-        if (CType* type = master->type())
-            type->refuse(this);
+    if (!elementFits(master, sizeof value))
         return false;
-    }
     value = 0;
     element->ctor(&value);
     return true;
@@ -240,6 +246,8 @@ void SMultiIPAddress::setup(const JSNode* node)
 
 void SMultiIPAddress::reserveList(SlotMaster* master)
 {
+    if (!elementFits(master, sizeof(uint32_t)))
+        return;
     accessor = arrayAccessor(0);
     AMultiOf::reserveList(master);
 }
@@ -255,6 +263,8 @@ void SMultiBigNumber::setup(const JSNode* node)
 
 void SMultiBigNumber::reserveList(SlotMaster* master)
 {
+    if (!elementFits(master, sizeof(uint64_t)))
+        return;
     accessor = bigNumberArrayAccessor();
     AMultiOf::reserveList(master);
 }

@@ -94,6 +94,10 @@ protected:
     // at 0. False, and the list refused, for an element whose value is no
     // number (made past it, and shown by a convertor of another value).
     bool numberElementDefault(SlotMaster* master, uint32_t& value);
+    // False, and the list refused, for an element whose value is no number
+    // of at most that many bytes: its convertor would read the list's
+    // numbers as values of its own.
+    bool elementFits(SlotMaster* master, uint32_t bytes);
     // Places a list value of that size (and the presence byte after it with
     // "showdef") and registers the field.
     void placeList(SlotMaster* master, uint32_t size, uint32_t align, bool construct, bool destroy);

@@ -3452,6 +3452,12 @@ TEST(SlotRefusals, EachRefusedSlotLeavesTheRestOfItsType)
         {"{type:'multinumber', name:'n', c:[{type:'number'}]}", "", nullptr},
         {"{type:'multistring', name:'n', id:'U1', c:[{type:'string'}]}", "", nullptr},
         {"{type:'multinumber', name:'n', id:'U1', c:[{type:'nosuchkind'}]}", "", nullptr},
+        // Lists of addresses and of 64-bit numbers show them through their
+        // element: a text's would read them as texts.
+        {"{type:'multiipaddr', name:'n', id:'U1', c:[{type:'string'}]}", "list <n> has an element that is no number",
+         nullptr},
+        {"{type:'multibignumber', name:'n', id:'Q1', c:[{type:'string'}]}", "list <n> has an element that is no number",
+         nullptr},
         {"{type:'multinetwork6', name:'n', id:'A1', c:[{type:'network6'}]}", "", nullptr},
         {"{type:'multimacnetwork', name:'n', maskid:'R2', c:[{type:'macnetwork'}]}", "", nullptr},
         {"{type:'multibits', name:'n', id:'u1', c:[{type:'number'}]}", "", nullptr},
