@@ -12,6 +12,7 @@
 #include "foundation/type_ids.h"
 #include "gen/slots/descriptor_keys.h"
 #include "gen/type/slot_condition.h"
+#include "views/slot_ref.h"
 
 namespace {
 
@@ -141,10 +142,14 @@ void Slot::setWidth(uint32_t value)
 
 bool Slot::valueFits(uint32_t bytes)
 {
-    // Only plain bytes: a text is a pointer, as small as a number on a
-    // 32-bit build, and its convertor would read a number as one.
+    // Only a number: a text or a list is one or two pointers, as small as
+    // a number on a 32-bit build, and its convertor would read a number
+    // as one. Sizes alone cannot tell them apart.
+    const unsigned int kind = fieldKind();
+    if (kind != SLOT_FIELD_U32 && kind != SLOT_FIELD_U64 && kind != SLOT_FIELD_BOOL)
+        return false;
     member m = getMbr();
-    const bool fits = m.type && m.type->size <= bytes && m.type == mbr_type_generic(m.type->size);
+    const bool fits = m.type && m.type->size <= bytes;
     destroy(m);
     return fits;
 }

@@ -47,9 +47,9 @@ public:
     virtual bool add(Slot*) { return false; }
     virtual void release();
     virtual member getMbr();
-    // Whether the slot's value is plain bytes (a number), at most that many:
-    // a slot made on another's place (a list's element, an enumeration's
-    // other value) must fit it.
+    // Whether the slot's value is a number (a 32- or 64-bit number or a
+    // bool) of at most that many bytes: a slot made on another's place (a
+    // list's element, an enumeration's other value) must fit it.
     bool valueFits(uint32_t bytes);
     virtual IConvertor* createConvertor() { return nullptr; }
     virtual FilterFactory* createFilter(IEnum* values) { return createFilterFor(values); }

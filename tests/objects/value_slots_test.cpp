@@ -3377,8 +3377,8 @@ TEST(MultiSlots, PresenceByteFollowsTheLastMessage)
 // ---- refusals ---------------------------------------------------------------------
 
 // A slot made on another's number (a list's element, an enum's other
-// value) must hold plain bytes of at most its size: a text is no number even
-// where it is as small (a pointer on a 32-bit build).
+// value) must hold a number of at most its size: a text or a list is none
+// even where it is as small (one or two pointers on a 32-bit build).
 TEST(SlotRefusals, OnlyANumberFitsAnotherSlotsNumber)
 {
     struct Case {
@@ -3394,6 +3394,7 @@ TEST(SlotRefusals, OnlyANumberFitsAnotherSlotsNumber)
         {"{type:'string', name:'n', id:'s1'}", sizeof(string), false},
         {"{type:'set', name:'n', id:'u1', " LEVELS "}", 8, false},
         {"{type:'multinumber', name:'n', id:'U1', c:[{type:'number'}]}", sizeof(vector<uint32_t>), false},
+        {"{type:'stringarray', name:'n', id:'S1'}", sizeof(vector<string>), false},
     };
     for (const Case& c : cases) {
         Typed t(c.node);
