@@ -48,6 +48,7 @@ public:
         size_t bytes = 0;
         for (; names[n]; ++n)
             bytes += strlen(names[n]) + 1;
+        size = (n + 1) * sizeof(const char*) + bytes;
         TextTable table((n + 1) * sizeof(const char*), bytes);
         block = table.block;
         texts = reinterpret_cast<const char**>(block);
@@ -56,13 +57,22 @@ public:
         texts[n] = nullptr;
     }
     ~NameListEnum() override { delete[] block; }
-    // The toolkit's enumeration views the copies, which live as long as this
-    // descriptor.
-    IEnum* create() override { return ::createEnum(texts); }
+    // A copy of the table that the enumeration owns: a window may hold it
+    // past this descriptor and its load.
+    IEnum* create() override
+    {
+        unsigned char* copy = new unsigned char[size];
+        memcpy(copy, block, size);
+        const char** moved = reinterpret_cast<const char**>(copy);
+        for (uint32_t i = 0; texts[i]; ++i)
+            moved[i] = reinterpret_cast<const char*>(copy) + (texts[i] - reinterpret_cast<const char*>(block));
+        return createOwnedTextEnum(copy);
+    }
 
 private:
     unsigned char* block;
     const char** texts;
+    size_t size;
 };
 
 // The pairs as a list keeps them: their count, then each value's four bytes

@@ -4,7 +4,8 @@ namespace {
 
 class StringEnum : public IEnum {
 public:
-    explicit StringEnum(const char** t) : texts(t) {}
+    explicit StringEnum(const char** t, unsigned char* block = nullptr) : texts(t), owned(block) {}
+    ~StringEnum() override { delete[] owned; }
     void values(vector<unsigned int>& list) override
     {
         for (unsigned int i = 0; texts[i]; ++i)
@@ -26,6 +27,7 @@ public:
 
 private:
     const char** texts;
+    unsigned char* owned; // null when the caller keeps the table
 };
 
 class MapEnum : public IEnum {
@@ -59,4 +61,8 @@ private:
 
 IEnum* createEnum(const char** texts) { return new StringEnum(texts); }
 IEnum* createEnum(const MapEntry* entries) { return new MapEnum(entries); }
+IEnum* createOwnedTextEnum(unsigned char* block)
+{
+    return new StringEnum(reinterpret_cast<const char**>(block), block);
+}
 IEnum* createOwnedEnum(unsigned char* block) { return new MapEnum(reinterpret_cast<const MapEntry*>(block), block); }

@@ -14,3 +14,6 @@ IEnum* createEnum(const MapEntry* entries);
 // The same over the table at the start of block (new[]), which may hold the
 // texts the table points to too: the enumeration deletes the block.
 IEnum* createOwnedEnum(unsigned char* block);
+// createEnum(texts) over the null-ended text table at the start of block
+// (new[]), which may hold the texts too: the enumeration deletes the block.
+IEnum* createOwnedTextEnum(unsigned char* block);

@@ -85,6 +85,9 @@ TEST(SlotsLeftToSet, OnlyUnmarkedSlotsOfPlainKindsAreLeftUnread)
         {"a number with a list of names",
          "{type:'number', name:'n', id:'u1', values:{type:'static', map:['zero', 'one', 'two', 'three']}}",
          [](Slot&, Outside&) {}, true},
+        {"a list of names' enumeration",
+         "{type:'number', name:'n', id:'u1', values:{type:'static', map:['', '', '', 'three']}}",
+         [](Slot& s, Outside& o) { o.names = s.valueList()->getEnum(); }, true},
         {"a kind that holds more", "{type:'numflag', name:'n', id:'u1'}", [](Slot&, Outside&) {}, true},
     };
     // The set's objects its type did not delete, with the first case's slot
