@@ -45,6 +45,8 @@ void SMultiNetwork::setup(const JSNode* node)
 
 void SMultiNetwork::reserveList(SlotMaster* master)
 {
+    if (!elementHolds(master, memberTypeOf<NumberPair>()))
+        return;
     accessor = pairArrayAccessor();
     AMultiOf::reserveList(master);
 }

@@ -99,10 +99,20 @@ void AMulti::realize(SlotMaster* master)
 
 bool AMulti::elementFits(SlotMaster* master, uint32_t bytes)
 {
-    if (element->valueFits(bytes))
-        return true;
-    refuseDescriptor(string("list <") + (name ? name : "") + "> has an element that is no number", "gen/slots",
-                     __LINE__);
+    return element->valueFits(bytes) || refuseElement(master, "is no number");
+}
+
+bool AMulti::elementHolds(SlotMaster* master, member_type* type)
+{
+    member m = element->getMbr();
+    const bool same = m.type == type;
+    destroy(m);
+    return same || refuseElement(master, "holds another kind of value");
+}
+
+bool AMulti::refuseElement(SlotMaster* master, const char* what)
+{
+    refuseDescriptor(string("list <") + (name ? name : "") + "> has an element that " + what, "gen/slots", __LINE__);
     if (CType* type = master->type())
         type->refuse(this);
     return false;
@@ -282,6 +292,8 @@ void SMultiString::setup(const JSNode* node)
 
 void SMultiString::reserveList(SlotMaster* master)
 {
+    if (!elementHolds(master, memberTypeOf<string>()))
+        return;
     accessor = stringArrayAccessor();
     AMultiOf::reserveList(master);
 }
@@ -300,6 +312,8 @@ void SMultiRaw::setup(const JSNode* node)
 
 void SMultiRaw::reserveList(SlotMaster* master)
 {
+    if (!elementHolds(master, memberTypeOf<vector<unsigned char>>()))
+        return;
     accessor = rawArrayAccessor();
     AMultiOf::reserveList(master);
 }
@@ -321,6 +335,8 @@ void SMultiNumberRange::setup(const JSNode* node)
 
 void SMultiNumberRange::reserveList(SlotMaster* master)
 {
+    if (!elementHolds(master, memberTypeOf<NumberPair>()))
+        return;
     accessor = pairArrayAccessor();
     AMultiOf::reserveList(master);
 }

@@ -98,9 +98,16 @@ protected:
     // of at most that many bytes: its convertor would read the list's
     // numbers as values of its own.
     bool elementFits(SlotMaster* master, uint32_t bytes);
+    // False, and the list refused, for an element whose value is not of
+    // that member type (a text, a byte string, a pair): its convertor would
+    // read the list's values as its own.
+    bool elementHolds(SlotMaster* master, member_type* type);
     // Places a list value of that size (and the presence byte after it with
     // "showdef") and registers the field.
     void placeList(SlotMaster* master, uint32_t size, uint32_t align, bool construct, bool destroy);
+    // Logs that the element is unfit ("has an element that <what>") and
+    // refuses the list; false.
+    bool refuseElement(SlotMaster* master, const char* what);
     // The element accessor for a convertor or filter, which holds it past
     // the slot and its set (IAccessor::keepHandedOut); null without one.
     IAccessor* handedOutAccessor();

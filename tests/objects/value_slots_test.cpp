@@ -3459,6 +3459,16 @@ TEST(SlotRefusals, EachRefusedSlotLeavesTheRestOfItsType)
          nullptr},
         {"{type:'multibignumber', name:'n', id:'Q1', c:[{type:'string'}]}", "list <n> has an element that is no number",
          nullptr},
+        // Lists of texts, byte strings and pairs too: an element of another
+        // value reads theirs as its own (pointer bits, a crash, an overflow).
+        {"{type:'multistring', name:'n', id:'S1', c:[{type:'number'}]}",
+         "list <n> has an element that holds another kind of value", nullptr},
+        {"{type:'multiraw', name:'n', id:'R1', c:[{type:'string'}]}",
+         "list <n> has an element that holds another kind of value", nullptr},
+        {"{type:'multinumberrange', name:'n', id:'U1', id2:'U2', c:[{type:'string'}]}",
+         "list <n> has an element that holds another kind of value", nullptr},
+        {"{type:'multinetwork', name:'n', id:'U1', maskid:'U2', c:[{type:'string'}]}",
+         "list <n> has an element that holds another kind of value", nullptr},
         {"{type:'multinetwork6', name:'n', id:'A1', c:[{type:'network6'}]}", "", nullptr},
         {"{type:'multimacnetwork', name:'n', maskid:'R2', c:[{type:'macnetwork'}]}", "", nullptr},
         {"{type:'multibits', name:'n', id:'u1', c:[{type:'number'}]}", "", nullptr},
