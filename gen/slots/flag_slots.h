@@ -109,6 +109,8 @@ public:
     void realize(SlotMaster* master) override;
     void release() override;
     member getMbr() override;
+    // A word of flags.
+    bool holdsPlainNumber() override { return true; }
     bool addFlags(vector<IFlag*>& flags, void* record) override;
     void ctor(void* record) override;
     void copy(void* to, const void* from) override;

@@ -19,6 +19,8 @@ public:
 
     void realize(SlotMaster* master) override;
     member getMbr() override;
+    // An object's id, shown by the object's name.
+    bool holdsPlainNumber() override { return true; }
     IConvertor* createConvertor() override;
     string toString(void* record) override;
     bool holdsOnlySetObjects() const override { return valuesGoWithSet(); }

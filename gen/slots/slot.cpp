@@ -145,13 +145,18 @@ bool Slot::valueFits(uint32_t bytes)
     // Only a number: a text or a list is one or two pointers, as small as
     // a number on a 32-bit build, and its convertor would read a number
     // as one. Sizes alone cannot tell them apart.
-    const unsigned int kind = fieldKind();
-    if (kind != SLOT_FIELD_U32 && kind != SLOT_FIELD_U64 && kind != SLOT_FIELD_BOOL)
+    if (!holdsPlainNumber())
         return false;
     member m = getMbr();
     const bool fits = m.type && m.type->size <= bytes;
     destroy(m);
     return fits;
+}
+
+bool Slot::holdsPlainNumber()
+{
+    const unsigned int kind = fieldKind();
+    return kind == SLOT_FIELD_U32 || kind == SLOT_FIELD_U64 || kind == SLOT_FIELD_BOOL;
 }
 
 member Slot::getMbr()

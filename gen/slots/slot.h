@@ -51,6 +51,10 @@ public:
     // bool) of at most that many bytes: a slot made on another's place (a
     // list's element, an enumeration's other value) must fit it.
     bool valueFits(uint32_t bytes);
+    // Whether the value is one plain number: by default a slot whose field
+    // is a number or a bool; kinds that show a number in their own way (an
+    // object id, a flag word) say so themselves.
+    virtual bool holdsPlainNumber();
     virtual IConvertor* createConvertor() { return nullptr; }
     virtual FilterFactory* createFilter(IEnum* values) { return createFilterFor(values); }
     virtual IView* createView(Skin* skin, void* record, bool readOnly);

@@ -3395,6 +3395,10 @@ TEST(SlotRefusals, OnlyANumberFitsAnotherSlotsNumber)
         {"{type:'set', name:'n', id:'u1', " LEVELS "}", 8, false},
         {"{type:'multinumber', name:'n', id:'U1', c:[{type:'number'}]}", sizeof(vector<uint32_t>), false},
         {"{type:'stringarray', name:'n', id:'S1'}", sizeof(vector<string>), false},
+        // Kinds that show a number their own way: an object's id, a word of
+        // flags.
+        {"{type:'lookup', name:'n', path:[20, 0], src:'name', dst:'Name', val:'number'}", 4, true},
+        {"{type:'numflag', name:'n', id:'u1', c:{'1':['static','S']}}", 4, true},
     };
     for (const Case& c : cases) {
         Typed t(c.node);
