@@ -129,7 +129,10 @@ void SNumberTable::reserveList(SlotMaster* master)
             usable = false;
         }
     }
+    embedded->noteGoesWhole();
 }
+
+bool SNumberTable::holdsOnlySetObjects() const { return plainListGoesWithSet() && usable && embedded->goesWhole(); }
 
 void SNumberTable::release()
 {
@@ -141,6 +144,8 @@ void SNumberTable::rows(void* record, vector<GenericObject*>& out, vector<uint32
 {
     if (!usable || embedded->getRecordSize() <= embedded->headerSize())
         return;
+    // Records of no set.
+    markToVisit();
     const vector<uint32_t>& words = valueIn<vector<uint32_t>>(record, offset);
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(words.data());
     const uint32_t length = words.size() * sizeof(uint32_t);
@@ -156,7 +161,11 @@ void SNumberTable::rows(void* record, vector<GenericObject*>& out, vector<uint32
 
 ObjectMap* SNumberTable::createRowMap()
 {
-    if (!usable || !embedded->factory())
+    if (!usable)
+        return nullptr;
+    // The map holds the factory past the set.
+    markToVisit();
+    if (!embedded->factory())
         return nullptr;
     // No device path: the map asks the device nothing.
     const uint32_t none[] = {PATH_END};
@@ -184,6 +193,8 @@ IView* SNumberTable::createView(Skin* skin, void* record, bool)
     Skin* entry = skin->lookup(name ? string(name) : string());
     if (skinHides(entry) || !usable)
         return nullptr;
+    // The table's columns take the embedded slots' convertors.
+    markToVisit();
     const string title = entry->name.empty() ? string(name ? name : "") : entry->name;
     return new NumberTableView(this, entry, record, title);
 }

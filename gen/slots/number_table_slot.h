@@ -19,7 +19,11 @@ class SNumberTable : public AMultiOf<vector<uint32_t>> {
 public:
     SNumberTable();
     ~SNumberTable() override;
-    bool holdsOnlySetObjects() const override { return false; } // its embedded type
+    // A plain list whose embedded type goes whole with it
+    // (CType::noteGoesWhole): rows, a row map or a view made after the load
+    // mark the slot to be visited, as its type reads only its own slots'
+    // marks.
+    bool holdsOnlySetObjects() const override;
     void setup(const JSNode* node);
     void release() override;
     // A framed table of the rows, titled with the skin's label or the

@@ -18,6 +18,7 @@
 #include "gen/type/generic_object.h"
 #include "gen/type/generic_packer.h"
 #include "gen/type/slot_master.h"
+#include "gen/type/slot_type.h"
 #include "views/skin.h"
 
 namespace {
@@ -32,8 +33,9 @@ void changedSub(GenericObject* sub)
         owner->notifyChanged(sub);
 }
 
-// The sub-object in a nested message under the slot's field.
-class NestedObjectField : public IField {
+// The sub-object in a nested message under the slot's field. An object of
+// the slot's set, as the slot that binds it.
+class NestedObjectField : public IField, public BlockObject {
 public:
     NestedObjectField(uint32_t id, CType* item) : key(nv::message_id(id).key()), item(item) {}
     void unpack(const nv::message& msg, void* value) override
@@ -138,7 +140,7 @@ private:
 
 } // namespace
 
-SObject::SObject() : item(new CType()), nestedId(0xFFFFFFFFu), usable(false) {}
+SObject::SObject() : item(new CSlotType()), nestedId(0xFFFFFFFFu), usable(false) {}
 
 SObject::~SObject() { delete item; }
 
@@ -188,7 +190,10 @@ void SObject::realize(SlotMaster* master)
     else
         field(new FlatObjectField(item));
     master->addField(this, false, false);
+    item->noteGoesWhole();
 }
+
+bool SObject::holdsOnlySetObjects() const { return usable && item->goesWhole(); }
 
 void SObject::release()
 {
@@ -199,8 +204,11 @@ void SObject::release()
 void SObject::ctor(void* record)
 {
     Held* held = new (&valueIn<Held>(record, offset)) Held();
-    if (usable)
-        *held = item->newRecord();
+    if (!usable)
+        return;
+    // A record of no set, which the item's packer fills.
+    markToVisit();
+    *held = item->newRecord();
 }
 
 void SObject::dtor(void* record) { valueIn<Held>(record, offset).~Held(); }
@@ -212,6 +220,8 @@ IView* SObject::addView(Skin* skin, IObjectPane* pane, void* record, bool readOn
     GenericObject* sub = valueIn<Held>(record, offset).get();
     if (!sub)
         return nullptr;
+    // The item's slots hand their convertors to the views.
+    markToVisit();
     Reference<ObjectSlotView> view(new ObjectSlotView());
     Reference<IObject> previous(pane->setObject(sub));
     Reference<CollectingPane> collecting(new CollectingPane(pane, view->innerViews()));

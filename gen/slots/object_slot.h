@@ -19,6 +19,11 @@ public:
     bool add(Slot* child) override;
     void realize(SlotMaster* master) override;
     void release() override;
+    // Its item type and packer are its set's and the type goes whole with
+    // it (CType::noteGoesWhole): a sub-object or a view made after the load
+    // marks the slot to be visited, as its type reads only its own slots'
+    // marks.
+    bool holdsOnlySetObjects() const override;
     IView* addView(Skin* skin, IObjectPane* pane, void* record, bool readOnly, Views& views) override;
     void ctor(void* record) override;
     void dtor(void* record) override;

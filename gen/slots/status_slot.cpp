@@ -9,6 +9,8 @@
 #include "api/container/object_map.h"
 #include "foundation/jsnode.h"
 #include "foundation/message_fields.h"
+#include "foundation/object_set.h"
+#include "foundation/sized_block.h"
 #include "gen/slots/descriptor_keys.h"
 #include "gen/slots/record_value.h"
 #include "gen/slots/slot_ui.h"
@@ -77,6 +79,14 @@ void SStatus::realize(SlotMaster* master)
     }
     if (getAllCommand != NO_STATUS_TABLE)
         type->init();
+    // Asked while the set is still open: a status table's container made
+    // just now is of no set, and the type stays visited.
+    type->noteGoesWhole();
+}
+
+bool SStatus::holdsOnlySetObjects() const
+{
+    return typeUsable && type->goesWhole() && sizedBlockGoesWithItsSet(poll.path());
 }
 
 void SStatus::release()
@@ -103,6 +113,8 @@ void* SStatus::remap(void* record)
     if (getAllCommand != NO_STATUS_TABLE && owner->hasID()) {
         if (held && held->hasID())
             return held.get();
+        // The map and its objects are of no set.
+        markToVisit();
         // The status table's object of the owner's id, loaded by the table.
         ObjectMap* map = type->liveMap();
         if (!map)
@@ -113,16 +125,27 @@ void* SStatus::remap(void* record)
         return held.get();
     }
     if (!held) {
+        // A record of no set, which the type's packer fills.
+        markToVisit();
         Reference<GenericObject> made(type->create());
         held = made.get();
     }
     return held.get();
 }
 
-Slot* SStatus::lookupSlot(const char* slotName) { return type->slot(slotName); }
+// A condition of the owner's type asks while the set is open; a slot
+// handed out after the load may take something of no set.
+Slot* SStatus::lookupSlot(const char* slotName)
+{
+    if (!ObjectSet::isOpen())
+        markToVisit();
+    return type->slot(slotName);
+}
 
 IView* SStatus::addView(Skin* skin, IObjectPane* pane, void* record, bool readOnly, Views&)
 {
+    // The type's slots hand their convertors to the views.
+    markToVisit();
     IObject* sub = static_cast<IObject*>(remap(record));
     if (!sub)
         return nullptr;
@@ -142,6 +165,7 @@ void SStatus::addColumn(Skin* skin, ITablePane* pane)
     // table has a status object for every row.
     if (getAllCommand == NO_STATUS_TABLE || !typeUsable || !pane)
         return;
+    markToVisit();
     ObjectMap* map = type->liveMap();
     if (!map)
         return;

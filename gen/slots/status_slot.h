@@ -23,6 +23,11 @@ public:
     bool add(Slot* child) override;
     void realize(SlotMaster* master) override;
     void release() override;
+    // Its type and path are its set's and the type goes whole with it
+    // (CType::noteGoesWhole): every way to the type after the load (a
+    // sub-object, a view, a column, a slot of it) marks the status pane to
+    // be visited, as its type reads only its own slots' marks.
+    bool holdsOnlySetObjects() const override;
     IView* addView(Skin* skin, IObjectPane* pane, void* record, bool readOnly, Views& views) override;
     // With a status table: the status type's columns beside the owner's,
     // each row showing the status object of its id.

@@ -14,6 +14,7 @@
 #include "gen/type/descriptor_error.h"
 #include "gen/type/generic_object.h"
 #include "gen/type/slot_master.h"
+#include "gen/type/slot_type.h"
 #include "views/skin.h"
 
 namespace {
@@ -107,7 +108,7 @@ private:
 
 } // namespace
 
-STable::STable() : list(new CMap()), detail(new CType()), hasPath(false), realized(false) { list->setReadOnly(); }
+STable::STable() : list(new CMap()), detail(new CSlotType()), hasPath(false), realized(false) { list->setReadOnly(); }
 
 STable::~STable()
 {
@@ -171,7 +172,11 @@ void STable::realize(SlotMaster*)
         return;
     }
     realized = true;
+    list->noteGoesWhole();
+    detail->noteGoesWhole();
 }
+
+bool STable::holdsOnlySetObjects() const { return realized && list->goesWhole() && detail->goesWhole(); }
 
 void STable::release()
 {
@@ -184,6 +189,8 @@ IView* STable::addView(Skin* skin, IObjectPane* pane, void*, bool, Views& views)
 {
     if (!realized)
         return nullptr;
+    // The view makes the list's container and the detail's views.
+    markToVisit();
     Skin* entry = skin ? skin->lookup(string(name ? name : "")) : nullptr;
     Reference<TableSlotView> view(new TableSlotView(list, detail, entry));
     views.add(this, view.get());

@@ -19,6 +19,10 @@ public:
     bool add(Slot* child) override;
     void realize(SlotMaster* master) override;
     void release() override;
+    // Both types are its set's and go whole with it (CType::noteGoesWhole):
+    // a view made after the load (a container, a table, a detail) marks the
+    // slot to be visited, as its type reads only its own slots' marks.
+    bool holdsOnlySetObjects() const override;
     IView* addView(Skin* skin, IObjectPane* pane, void* record, bool readOnly, Views& views) override;
 
     CMap* listType() const { return list; }

@@ -13,12 +13,20 @@
 
 #include <gtest/gtest.h>
 
+#include "api/container/object_map.h"
 #include "foundation/block_object.h"
+#include "foundation/message_fields.h"
 #include "foundation/object_set.h"
 #include "gen/form/iobject_pane.h"
 #include "gen/predicate/composite_predicates.h"
 #include "gen/predicate/value_predicates.h"
+#include "gen/slots/number_table_slot.h"
+#include "gen/slots/object_slot.h"
+#include "gen/slots/status_slot.h"
+#include "gen/slots/table_slot.h"
+#include "gen/type/cmap.h"
 #include "gen/type/ctype.h"
+#include "gen/type/generic_object.h"
 #include "gen/type/slot_condition.h"
 #include "kwt/model/filter_factory.h"
 #include "kwt/model/filter_predicate.h"
@@ -681,8 +689,9 @@ TEST(SlotsLeftToSet, ListsOfPlainElementsAreLeftToTheDrop)
         {"a list of records",
          "{type:'multi', name:'n', id:'M1', c:[{type:'tuple', name:'e', c:[{type:'number', name:'a', id:'u1'}]}]}",
          [](Slot&, Outside&) {}, false},
+        // Its embedded type goes whole with it (the cases below).
         {"a number table", "{type:'numbertable', name:'n', id:'U1', c:[{type:'number', name:'p'}]}",
-         [](Slot&, Outside&) {}, false},
+         [](Slot&, Outside&) {}, true},
         {"a grid", "{type:'gridmultinumber', name:'n', id:'U1', maxsize:4, c:[{type:'number'}]}",
          [](Slot&, Outside&) {}, true},
         // Its editors take the element's convertor.
@@ -797,6 +806,177 @@ TEST(SlotsLeftToSet, ListsOfPlainElementsAreLeftToTheDrop)
         outside = Outside();
         EXPECT_EQ(before, BlockObject::live()) << "dropped or deleted, every object of the set is gone";
         EXPECT_EQ(textListHolders, stringArrayAccessor()->getReferenceCount());
+    }
+}
+
+// A form's pane that hands the views' objects back, as the windows' does.
+struct ObjectsPane : IObjectPane {
+    void addView(const char*, IView*, const string&) override {}
+    void addPersistent(void*) override {}
+    IObject* setObject(IObject* object) override
+    {
+        IObject* before = current;
+        current = object;
+        return before;
+    }
+    IObject* current = nullptr;
+};
+
+// The views of one record of the type, made and let go.
+void viewsOf(CType& type, Slot& slot, Outside&)
+{
+    Reference<GenericObject> record(type.newRecord());
+    ObjectsPane pane;
+    Views views(static_cast<uint32_t>(type.getSlots().size()));
+    slot.addView(currentSkin(), &pane, record.get(), false, views);
+}
+
+// The types a slot made from its children and owns.
+std::vector<CType*> ownedTypes(Slot& slot, const std::string& kind)
+{
+    if (kind == "status")
+        return {static_cast<SStatus&>(slot).statusType()};
+    if (kind == "object")
+        return {static_cast<SObject&>(slot).itemType()};
+    if (kind == "table")
+        return {static_cast<STable&>(slot).listType(), static_cast<STable&>(slot).detailType()};
+    return {static_cast<SNumberTable&>(slot).embedded};
+}
+
+// The kinds that own a type of their own (a status pane's, an object's
+// item, a table's list and detail, a number table's columns) go with the
+// drop with that type unread, while it holds only its set's objects. A
+// sub-object, a view, a row or a slot of the type handed out after the load
+// marks the owning slot, as its type reads only its own slots' marks: the
+// slot and its type are then deleted, and what the window kept still works.
+// Left unmarked, a record's packer places, a convertor or a container of no
+// set would be lost with the type.
+TEST(SlotsLeftToSet, SlotsThatOwnATypeGoWithItUntilSomethingIsTakenFromIt)
+{
+    const char* const STATUS = "{type:'status', name:'n', c:[{type:'number', name:'a', id:'u1'}]}";
+    const char* const OBJECT = "{type:'object', name:'n', id:5, c:[{type:'number', name:'a', id:'u1'}]}";
+    const char* const TABLE = "{type:'table', name:'n', path:[60, 1], c:[{type:'number', name:'a', id:'u1'}], "
+                              "views:[{type:'number', name:'d', id:'u1'}]}";
+    const char* const NUMBER_TABLE = "{type:'numbertable', name:'n', id:'U1', c:[{type:'number', name:'p'}]}";
+    const char* const NAMES = "values:{type:'static', map:['zero', 'one']}";
+    const auto none = [](CType&, Slot&, Outside&) {};
+    const struct {
+        const char* name;
+        const char* kind;
+        std::string slot;
+        std::function<void(CType&, Slot&, Outside&)> takeFrom;
+        bool left;
+    } cases[] = {
+        {"a status pane nothing took from", "status", STATUS, none, true},
+        {"a status pane's sub-object", "status", STATUS,
+         [](CType& type, Slot& s, Outside&) {
+             Reference<GenericObject> record(type.newRecord());
+             EXPECT_NE(nullptr, s.remap(record.get()));
+         },
+         false},
+        {"a slot of a status pane's type, and its convertor", "status", STATUS,
+         [](CType&, Slot& s, Outside& o) {
+             Slot* inner = s.lookupSlot("a");
+             ASSERT_NE(nullptr, inner);
+             o.convertor = inner->convertor();
+         },
+         false},
+        {"a status pane's views", "status", STATUS, viewsOf, false},
+        // Its container is made as it realizes: of no set.
+        {"a status table", "status", "{type:'status', name:'n', cmdgetall:7, c:[{type:'number', name:'a', id:'u1'}]}",
+         none, false},
+        {"a status pane whose type holds a list of names", "status",
+         std::string("{type:'status', name:'n', c:[{type:'number', name:'a', id:'u1', ") + NAMES + "}]}", none, false},
+        {"an object nothing took from", "object", OBJECT, none, true},
+        {"a flat object", "object", "{type:'object', name:'n', c:[{type:'number', name:'a', id:'u1'}]}", none, true},
+        // The item's packer makes its places (a heap block) at its first
+        // unpack.
+        {"an object's record, unpacked", "object", OBJECT,
+         [](CType& type, Slot& s, Outside&) {
+             Reference<GenericObject> record(type.newRecord());
+             nv::message item;
+             item.set(nv::u32_id(1), 7u);
+             nv::message msg;
+             msg.setMessage(nv::message_id(5).key(), item);
+             type.getPacker()->unpack(msg, record.get());
+             SObject& object = static_cast<SObject&>(s);
+             Slot* inner = object.itemType()->slot("a");
+             ASSERT_NE(nullptr, inner);
+             EXPECT_EQ(std::string("7"), inner->toString(object.subObject(record.get())).c_str());
+         },
+         false},
+        {"an object's views", "object", OBJECT, viewsOf, false},
+        {"an object whose item holds a list of names", "object",
+         std::string("{type:'object', name:'n', c:[{type:'number', name:'a', id:'u1', ") + NAMES + "}]}", none, false},
+        // A status pane of the item goes whole with the item, and the item
+        // with the object.
+        {"an object holding a status pane", "object", std::string("{type:'object', name:'n', c:[") + STATUS + "]}",
+         none, true},
+        {"the views of a status pane inside an object", "object",
+         std::string("{type:'object', name:'n', c:[") + STATUS + "]}", viewsOf, false},
+        {"a table nothing took from", "table", TABLE, none, true},
+        {"a table whose detail holds a list of names", "table",
+         std::string("{type:'table', name:'n', path:[60, 1], c:[{type:'number', name:'a', id:'u1'}], "
+                     "views:[{type:'number', name:'d', id:'u1', ") +
+             NAMES + "}]}",
+         none, false},
+        {"a table's view", "table", TABLE, viewsOf, false},
+        {"a number table nothing took from", "numbertable", NUMBER_TABLE, none, true},
+        {"a number table's rows", "numbertable", NUMBER_TABLE,
+         [](CType& type, Slot& s, Outside&) {
+             Reference<GenericObject> record(type.newRecord());
+             SNumberTable& table = static_cast<SNumberTable&>(s);
+             valueIn<vector<uint32_t>>(record.get(), table.offset).add(5);
+             vector<GenericObject*> rows;
+             table.rows(record.get(), rows);
+             EXPECT_EQ(1u, rows.size());
+             for (uint32_t i = 0; i < rows.size(); ++i)
+                 rows[i]->release();
+         },
+         false},
+        {"a number table's row map", "numbertable", NUMBER_TABLE,
+         [](CType&, Slot& s, Outside&) {
+             ObjectMap* map = static_cast<SNumberTable&>(s).createRowMap();
+             ASSERT_NE(nullptr, map);
+             map->shutdown();
+             map->release();
+         },
+         false},
+        // Refused: its type is not used, and is deleted.
+        {"a number table over a text", "numbertable",
+         "{type:'numbertable', name:'n', id:'U1', c:[{type:'string', name:'p'}]}", none, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = BlockObject::live();
+        const bool tookOutsideBefore = CType::anyWholeTookOutside();
+        Outside outside;
+        {
+            ObjectSet set;
+            ASSERT_TRUE(set.open());
+            CType* type = typeOfLoad(set, c.slot);
+            ASSERT_NE(nullptr, type);
+            Slot* slot = type->slot("n");
+            ASSERT_NE(nullptr, slot);
+            const bool goesAtRealize = slot->goesWithItsSet();
+            bool owned = true;
+            for (CType* t : ownedTypes(*slot, c.kind))
+                owned = owned && t->goesWhole();
+            EXPECT_TRUE(owned || !goesAtRealize) << "left only while its types go whole";
+            c.takeFrom(*type, *slot, outside);
+            EXPECT_EQ(c.left, goesAtRealize && !Slot::isMarkedToVisit(slot));
+            delete type;
+            set.drop();
+        }
+        if (outside.convertor) {
+            const uint32_t value = 4242;
+            EXPECT_EQ(std::string("4242"), outside.convertor->format(&value).c_str());
+        }
+        outside = Outside();
+        EXPECT_EQ(before, BlockObject::live()) << "dropped or deleted, every object of the set is gone";
+        // A type that took something of no set is never left unread: it
+        // would count for ever, and every later clear ask each type.
+        EXPECT_EQ(tookOutsideBefore, CType::anyWholeTookOutside());
     }
 }
 
