@@ -4,7 +4,9 @@
 // object operations. Between the loads a window takes from the first one
 // (slots' convertors, filters, list elements' convertors and value lists'
 // names, as the input's bytes choose) and holds it across the next load,
-// which ends the first load's set. Nothing may crash, hang or leak (the
+// which ends the first load's set; it also shows sub-objects and views of
+// records of the load's types (a status pane's, an object's, a table's) and
+// closes them before that load. Nothing may crash, hang or leak (the
 // sanitizer's leak check sees every type, slot, condition, predicate and
 // record), and a second load of the same text gives the same services, not
 // more.
@@ -13,6 +15,7 @@
 
 #include "foundation/block_object.h"
 #include "foundation/js_parser.h"
+#include "gen/form/iobject_pane.h"
 #include "gen/predicate/device_facts.h"
 #include "gen/service/service.h"
 #include "gen/service/service_builder.h"
@@ -23,6 +26,7 @@
 #include "kwt/model/filter_factory.h"
 #include "views/cenum.h"
 #include "views/convertor.h"
+#include "views/skin.h"
 
 namespace {
 
@@ -55,14 +59,32 @@ struct Taken {
     vector<Reference<IEnum>> names;
 };
 
+// A form's pane that only hands the views' objects back.
+struct Pane : IObjectPane {
+    void addView(const char*, IView*, const string&) override {}
+    void addPersistent(void*) override {}
+    IObject* setObject(IObject* object) override
+    {
+        IObject* before = current;
+        current = object;
+        return before;
+    }
+    IObject* current = nullptr;
+};
+
 // Each slot of the load's types gives what the byte for it asks: bit 0 its
 // convertor, bit 1 its filter, bit 2 its list element's convertor, bit 3
-// its value list's names.
+// its value list's names, bit 4 its sub-object of a record of the type
+// (a status pane's, an object's), bits 4 and 5 its views of such a record
+// as well (those of a type a slot owns among them; views cost the most, so
+// they are asked for a quarter of the slots). Records and views are let go
+// before the next load, as a window closes its forms.
 void takeFrom(const uint8_t* data, size_t size, Taken& taken)
 {
     uint32_t at = 0;
     for (uint32_t i = 0; i < serviceCount(); ++i)
-        for (CType* type : serviceAt(i)->types)
+        for (CType* type : serviceAt(i)->types) {
+            Reference<GenericObject> record;
             for (Slot* s : type->getSlots()) {
                 if (!s)
                     continue;
@@ -75,7 +97,17 @@ void takeFrom(const uint8_t* data, size_t size, Taken& taken)
                     taken.shown.add(Reference<IConvertor>(element->convertor()));
                 if (CEnum* values = asks & 8 ? s->valueList() : nullptr)
                     taken.names.add(Reference<IEnum>(values->getEnum()));
+                if (asks & 0x30 && !record && !type->isRefused())
+                    record = type->newRecord();
+                if (asks & 0x10 && record)
+                    s->remap(record.get());
+                if ((asks & 0x30) == 0x30 && record) {
+                    Pane pane;
+                    Views views(type->getSlots().size());
+                    s->addView(type->getSkin() ? type->getSkin() : currentSkin(), &pane, record.get(), false, views);
+                }
             }
+        }
 }
 
 void readAsType(const JSNode* node)
@@ -135,6 +167,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // (a kept object's block stays reachable, so the leak check would not
     // tell).
     if (BlockObject::live() != objectsBefore)
+        abort();
+    // Nor is a type that took something of no set, or a packer that made
+    // its places, left unread: each would count for ever and keep every
+    // later clear asking each type.
+    if (CType::anyWholeTookOutside())
         abort();
     // Every object node as a type, walked without recursion (the ancestors
     // on an explicit stack).
