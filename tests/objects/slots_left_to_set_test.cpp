@@ -23,8 +23,8 @@
 #include "gen/type/generic_object.h"
 #include "gen/type/slot_condition.h"
 #include "kwt/model/filter_factory.h"
-#include "kwt/model/flag.h"
 #include "kwt/model/filter_predicate.h"
+#include "tests/objects/counting_flag.h"
 #include "tests/objects/test_type.h"
 #include "views/accessor.h"
 #include "views/cenum.h"
@@ -454,33 +454,6 @@ TEST(SlotsLeftToSet, AJoinedTextShownAfterTheLoadIsVisited)
     EXPECT_EQ(before, BlockObject::live());
 }
 
-// A flag that counts the flags alive, so that a test sees the set's end let
-// go of them and the window's hold keep them.
-class CountedFlag : public IFlag {
-public:
-    CountedFlag(char l, const string& n, int b) : letter(l), name(n), band(b) { ++alive; }
-    ~CountedFlag() override { --alive; }
-    int paint(IDC*, const Point&) override { return 0; }
-    string getName() override { return name; }
-    Color getColor() override { return Color(); }
-    char getLetter() override { return letter; }
-    string getText() override { return name; }
-    int getValue() override { return band; }
-    static int alive;
-
-private:
-    char letter;
-    string name;
-    int band;
-};
-
-int CountedFlag::alive = 0;
-
-IFlag* countedFlag(char letter, const string& name, const Color&, int band)
-{
-    return new CountedFlag(letter, name, band);
-}
-
 std::string shownFlags(const vector<Reference<IFlag>>& flags)
 {
     std::string shown;
@@ -534,7 +507,8 @@ TEST(SlotsLeftToSet, FlagsShownFromALoadOutliveItsSet)
          "id:'b5', hint:'P', inv:1}}",
          "p/P@0", LEFT_WHOLE},
     };
-    const FlagMaker previous = setFlagMaker(countedFlag);
+    const FlagMaker previous = CountingFlag::install();
+    const int lasting = CountingFlag::alive;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const size_t before = BlockObject::live();
@@ -546,7 +520,7 @@ TEST(SlotsLeftToSet, FlagsShownFromALoadOutliveItsSet)
             CType* type = new CType();
             type->read(d.root());
             ASSERT_TRUE(type->realize());
-            EXPECT_EQ(0, CountedFlag::alive) << "no flag is made before a row shows it";
+            EXPECT_EQ(lasting, CountingFlag::alive) << "no flag is made before a row shows it";
             set.close();
             for (Slot* slot : type->getSlots())
                 EXPECT_TRUE(slot && slot->goesWithItsSet()) << "its slots hold nothing of no set";
@@ -577,10 +551,10 @@ TEST(SlotsLeftToSet, FlagsShownFromALoadOutliveItsSet)
             set.drop();
         }
         // Only the window's count keeps them now, and they still answer.
-        EXPECT_EQ(static_cast<int>(taken.size()), CountedFlag::alive);
+        EXPECT_EQ(lasting + static_cast<int>(taken.size()), CountingFlag::alive);
         EXPECT_EQ(c.flags, shownFlags(taken));
         taken = vector<Reference<IFlag>>();
-        EXPECT_EQ(0, CountedFlag::alive) << "no flag outlives its last holder";
+        EXPECT_EQ(lasting, CountingFlag::alive) << "no flag outlives its last holder";
         EXPECT_EQ(before, BlockObject::live()) << "dropped or deleted, every object of the set is gone";
     }
     setFlagMaker(previous);
