@@ -151,12 +151,14 @@ bool ObjectSet::keep(const void* object)
     return true;
 }
 
-bool ObjectSet::keepIfOfLiveSet(const void* object)
+bool ObjectSet::keepIfOfLiveSet(const void* object) { return liveSetHolding(object) && keep(object); }
+
+const ObjectSet* ObjectSet::liveSetHolding(const void* object)
 {
     for (const ObjectSet* s = firstLive; s && object; s = s->nextLive)
         if (s->cutInSet(object))
-            return keep(object);
-    return false;
+            return s;
+    return nullptr;
 }
 
 size_t ObjectSet::release()

@@ -50,6 +50,10 @@ public:
     // of a set not yet ended, reading no other memory. It walks the sets'
     // blocks: for the seldom hand-outs, not for every object.
     static bool keepIfOfLiveSet(const void* object);
+    // The set not yet ended whose blocks hold the object, found as
+    // keepIfOfLiveSet finds it (no read of the object or of a header it may
+    // not have); null for none.
+    static const ObjectSet* liveSetHolding(const void* object);
     static bool isKept(const void* object);
     // Whether any set not yet ended holds a kept object: without one, no
     // object is kept and no block need be read to tell.

@@ -12,6 +12,7 @@
 #include "gen/predicate/value_predicates.h"
 #include "gen/slots/descriptor_keys.h"
 #include "gen/slots/record_value.h"
+#include "gen/slots/set_held_flags.h"
 #include "views/filter_factories.h"
 #include "gen/type/ctype.h"
 #include "gen/type/slot_condition.h"
@@ -99,6 +100,21 @@ void dropFlag(IFlag*& flag)
     if (flag)
         flag->release();
     flag = nullptr;
+}
+
+// The flag in its place, made when a row first asks for it: the slot's
+// first flag is held for the slot's set, if it lies in a live one.
+IFlag* shownFlag(Slot* slot, bool& shown, FlagsLetGo letGo, IFlag*& place, char letter, const char* name,
+                 const Color& colour, uint32_t band)
+{
+    if (place)
+        return place;
+    place = makeCounted(letter, name, colour, band);
+    if (place && !shown) {
+        shown = true;
+        holdFlagsForSet(slot, letGo);
+    }
+    return place;
 }
 
 // Within a band the first flag that has a letter keeps its place: false
@@ -433,23 +449,33 @@ SFlag& SFlag::id(nv::u32_id fieldId, uint32_t value)
     return *this;
 }
 
+bool SFlag::holdsOnlySetObjects() const { return !shown && flagsHeldBySets(); }
+
 void SFlag::realize(SlotMaster* master)
 {
     master->allocate(this, 1, false, false, 1);
     master->addField(this, true, true);
     if (CType* type = master->type())
         type->addFlagSource(this);
-    dropFlag(onFlag);
-    dropFlag(offFlag);
-    onFlag = makeCounted(letter, name, Color(0, 0, 0), band);
-    offFlag = makeCounted(0, name, Color(180, 180, 180), band);
+    // Made anew when next shown, as the slot is now.
+    letGoOfFlags(this);
 }
 
 void SFlag::release()
 {
     Slot::release();
-    dropFlag(onFlag);
-    dropFlag(offFlag);
+    letGoOfFlags(this);
+}
+
+void SFlag::letGoOfFlags(Slot* slot)
+{
+    SFlag* flag = static_cast<SFlag*>(slot);
+    if (!flag->shown)
+        return;
+    forgetHeldFlags(flag);
+    dropFlag(flag->onFlag);
+    dropFlag(flag->offFlag);
+    flag->shown = false;
 }
 
 member SFlag::getMbr() { return memberAt<bool>(offset); }
@@ -458,7 +484,9 @@ bool SFlag::addFlags(vector<IFlag*>& flags, void* record)
 {
     if (!bandAllows(flags, band))
         return false;
-    IFlag* flag = valueIn<bool>(record, offset) == inv ? offFlag : onFlag;
+    IFlag* flag = valueIn<bool>(record, offset) == inv
+                      ? shownFlag(this, shown, letGoOfFlags, offFlag, 0, name, Color(180, 180, 180), band)
+                      : shownFlag(this, shown, letGoOfFlags, onFlag, letter, name, Color(0, 0, 0), band);
     return insert(flags, flags.size(), flag);
 }
 
@@ -535,28 +563,34 @@ SNumFlag& SNumFlag::add(uint32_t value, const char* flagName, char flagLetter)
     return *this;
 }
 
+bool SNumFlag::holdsOnlySetObjects() const { return !shown && entries.goesWithItsSet() && flagsHeldBySets(); }
+
 void SNumFlag::realize(SlotMaster* master)
 {
     master->allocate(this, 4, def != 0, false, 4);
     master->addField(this, true, false);
     if (CType* type = master->type())
         type->addFlagSource(this);
-    for (uint32_t i = 0; i < entries.size(); ++i) {
-        dropFlag(entries[i].flag);
-        entries[i].flag = makeCounted(entries[i].letter, entries[i].name, Color(0, 0, 0), 0);
-    }
-    // The band is the flag's value: each slot's grey flag carries its own.
-    dropFlag(unnamed);
-    if (band != 0)
-        unnamed = makeCounted(0, "", Color(180, 180, 180), band);
+    // Made anew when next shown, as the slot is now.
+    letGoOfFlags(this);
 }
 
 void SNumFlag::release()
 {
     AValueSlot::release();
-    for (uint32_t i = 0; i < entries.size(); ++i)
-        dropFlag(entries[i].flag);
-    dropFlag(unnamed);
+    letGoOfFlags(this);
+}
+
+void SNumFlag::letGoOfFlags(Slot* slot)
+{
+    SNumFlag* flag = static_cast<SNumFlag*>(slot);
+    if (!flag->shown)
+        return;
+    forgetHeldFlags(flag);
+    for (uint32_t i = 0; i < flag->entries.size(); ++i)
+        dropFlag(flag->entries[i].flag);
+    dropFlag(flag->unnamed);
+    flag->shown = false;
 }
 
 member SNumFlag::getMbr() { return memberAt<uint32_t>(offset); }
@@ -568,8 +602,12 @@ bool SNumFlag::addFlags(vector<IFlag*>& flags, void* record)
     const uint32_t value = valueIn<uint32_t>(record, offset);
     for (uint32_t i = 0; i < entries.size(); ++i)
         if (entries[i].value == value)
-            return insert(flags, flags.size(), entries[i].flag);
-    return band != 0 && insert(flags, flags.size(), unnamed);
+            return insert(flags, flags.size(),
+                          shownFlag(this, shown, letGoOfFlags, entries[i].flag, entries[i].letter, entries[i].name,
+                                    Color(0, 0, 0), 0));
+    // The band is the flag's value: each slot's grey flag carries its own.
+    return band != 0 && insert(flags, flags.size(),
+                               shownFlag(this, shown, letGoOfFlags, unnamed, 0, "", Color(180, 180, 180), band));
 }
 
 void SNumFlag::addColumn(Skin*, ITablePane* pane)

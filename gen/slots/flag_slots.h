@@ -71,10 +71,14 @@ protected:
 
 // A flag of its own: the on flag (its letter, black) or the off flag (no
 // letter, grey) by the value; within a band the first lettered flag wins.
+// The flags are made when a row first shows them, not when the slot is
+// realized (gen/slots/set_held_flags.h): most slots of a load never show.
 class SFlag : public Slot {
 public:
-    SFlag() : onFlag(nullptr), offFlag(nullptr), band(0), letter(' '), inv(false), nofilter(false) {}
+    SFlag() : shown(false), onFlag(nullptr), offFlag(nullptr), band(0), letter(' '), inv(false), nofilter(false) {}
     ~SFlag() override;
+    // Its flags, once made, are held for its set (Slot::goesWithItsSet).
+    bool holdsOnlySetObjects() const override;
     void setup(const JSNode* node);
     SFlag& id(nv::bool_id field, bool inverted = false);
     SFlag& id(nv::u32_id field, uint32_t value);
@@ -88,19 +92,28 @@ public:
     // letter upper-cased), none with "nofilter".
     void addColumn(Skin* skin, ITablePane* pane) override;
 
-    IFlag* onFlag;  // counted
-    IFlag* offFlag; // counted
+    // First: it fills the end of Slot's members.
+    bool shown; // holds flags it made, until it or its set lets go
+    // Counted by the slot, or for it by its set; null until shown.
+    IFlag* onFlag;
+    IFlag* offFlag;
     uint32_t band;
     char letter;
     bool inv;
     bool nofilter;
+
+private:
+    static void letGoOfFlags(Slot* slot);
 };
 
 // A number shown as the flag of its value; always read-only.
 class SNumFlag : public AValueSlot {
 public:
-    SNumFlag() : band(0), def(0), unnamed(nullptr) { readOnly = true; }
+    SNumFlag() : shown(false), band(0), def(0), unnamed(nullptr) { readOnly = true; }
     ~SNumFlag() override;
+    // Its entries are its set's and its flags, once made, held for it
+    // (Slot::goesWithItsSet).
+    bool holdsOnlySetObjects() const override;
     void setup(const JSNode* node);
     SNumFlag& id(nv::u32_id field);
     // Adds the flag of a value (the letter 0 for none).
@@ -122,14 +135,19 @@ public:
         uint32_t value;
         char letter;
         const char* name; // shared text (foundation/shared_text.h)
-        IFlag* flag;      // counted; made when the slot is realized
+        IFlag* flag;      // counted by the slot or its set; made when first shown
     };
+    // First: it fills the end of AValueSlot's members.
+    bool shown; // holds flags it made, until it or its set lets go
     vector<Entry> entries;
     uint32_t band;
     uint32_t def;
-    // Counted: the grey flag without a letter of every value without an
-    // entry, made with the slot when it has a band.
+    // The grey flag without a letter of every value without an entry, in a
+    // slot with a band; counted and made as the entries' flags are.
     IFlag* unnamed;
+
+private:
+    static void letGoOfFlags(Slot* slot);
 };
 
 Slot* makeBoolSlot(const JSNode* node);

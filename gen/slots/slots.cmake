@@ -45,6 +45,7 @@ zv_add_sources(gen
     presence_field.cpp
     range_slots.cpp
     set_slot.cpp
+    set_held_flags.cpp
     slot_buttons.cpp
     slot_builders.cpp
     slot.cpp

@@ -2,14 +2,14 @@
 // outer array or object becomes a service (with its types), and every object
 // node is also read as a type, realized, and asked for a record and its
 // object operations. Between the loads a window takes from the first one
-// (slots' convertors, filters, list elements' convertors and value lists'
-// names, as the input's bytes choose) and holds it across the next load,
-// which ends the first load's set; it also shows sub-objects and views of
-// records of the load's types (a status pane's, an object's, a table's) and
-// closes them before that load. Nothing may crash, hang or leak (the
-// sanitizer's leak check sees every type, slot, condition, predicate and
-// record), and a second load of the same text gives the same services, not
-// more.
+// (slots' convertors, filters, list elements' convertors, value lists'
+// names and a record's flags, as the input's bytes choose) and holds it
+// across the next load, which ends the first load's set; it also shows
+// sub-objects and views of records of the load's types (a status pane's,
+// an object's, a table's) and closes them before that load. Nothing may
+// crash, hang or leak (the sanitizer's leak check sees every type, slot,
+// condition, predicate and record), and a second load of the same text
+// gives the same services, not more.
 #include <stdint.h>
 #include <stdlib.h>
 
@@ -19,11 +19,13 @@
 #include "gen/predicate/device_facts.h"
 #include "gen/service/service.h"
 #include "gen/service/service_builder.h"
+#include "gen/slots/flag_slots.h"
 #include "gen/slots/slot.h"
 #include "gen/type/ctype.h"
 #include "gen/type/generic_object.h"
 #include "gen/type/type_field_lookup.h"
 #include "kwt/model/filter_factory.h"
+#include "kwt/model/flag.h"
 #include "views/cenum.h"
 #include "views/convertor.h"
 #include "views/skin.h"
@@ -52,11 +54,35 @@ Shape load(const JSNode* root)
     return shape;
 }
 
+// The window layer's flag as the program's maker makes it: a heap object
+// with a text of its own.
+class LetterFlag : public IFlag {
+public:
+    LetterFlag(char l, const string& n, int b) : letter(l), name(n), band(b) {}
+    int paint(IDC*, const Point&) override { return 0; }
+    string getName() override { return name; }
+    Color getColor() override { return Color(); }
+    char getLetter() override { return letter; }
+    string getText() override { return name; }
+    int getValue() override { return band; }
+
+private:
+    char letter;
+    string name;
+    int band;
+};
+
+IFlag* letterFlag(char letter, const string& name, const Color&, int band)
+{
+    return new LetterFlag(letter, name, band);
+}
+
 // What a window took from a load: it outlives the set of the load.
 struct Taken {
     vector<Reference<IConvertor>> shown;
     vector<Reference<FilterFactory>> filters;
     vector<Reference<IEnum>> names;
+    vector<Reference<IFlag>> flags;
 };
 
 // A form's pane that only hands the views' objects back.
@@ -78,13 +104,24 @@ struct Pane : IObjectPane {
 // (a status pane's, an object's), bits 4 and 5 its views of such a record
 // as well (those of a type a slot owns among them; views cost the most, so
 // they are asked for a quarter of the slots). Records and views are let go
-// before the next load, as a window closes its forms.
+// before the next load, as a window closes its forms. A type whose first
+// slot's byte has bits 0 and 6 shows the flags of a record of its own, as a
+// table's row does, and those are held across the next load.
 void takeFrom(const uint8_t* data, size_t size, Taken& taken)
 {
     uint32_t at = 0;
     for (uint32_t i = 0; i < serviceCount(); ++i)
         for (CType* type : serviceAt(i)->types) {
             Reference<GenericObject> record;
+            if ((data[at % size] & 0x41) == 0x41) {
+                GenericObject* row = type->newRecord();
+                row->addRef();
+                vector<IFlag*> flags;
+                row->getFlags(flags);
+                for (IFlag* flag : flags)
+                    taken.flags.add(Reference<IFlag>(flag));
+                row->release();
+            }
             for (Slot* s : type->getSlots()) {
                 if (!s)
                     continue;
@@ -139,6 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         boardName = string("QX-Core");
         boardFeatures.add(5);
         installTypeFieldLookup();
+        setFlagMaker(letterFlag);
         return true;
     }();
     (void)facts;
@@ -159,6 +197,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (uint32_t i = 0; i < taken.names.size(); ++i)
             if (taken.names[i])
                 taken.names[i]->values(values);
+        // So do the flags a row showed.
+        string shownText;
+        for (uint32_t i = 0; i < taken.flags.size(); ++i)
+            shownText += taken.flags[i]->getText();
         if (first.services != second.services || first.types != second.types)
             abort();
     }

@@ -14,18 +14,21 @@
 #include "gen/service/service.h"
 #include "gen/service/service_builder.h"
 #include "gen/service/service_launcher.h"
+#include "gen/slots/flag_slots.h"
 #include "gen/slots/graph_slot.h"
 #include "gen/slots/slot.h"
 #include "gen/type/create_type.h"
 #include "gen/type/citem.h"
 #include "gen/type/cmap.h"
 #include "gen/type/ctype.h"
+#include "gen/type/generic_object.h"
 #include "kwt/model/filter_factory.h"
 #include "kwt/model/filter_predicate.h"
 #include "views/cenum.h"
 #include "views/convertor.h"
 #include "kwt/model/object_provider.h"
 #include "gen/type/descriptor_error.h"
+#include "tests/objects/counting_flag.h"
 #include "tests/objects/test_type.h"
 #include "tests/peer/descriptor_text.h"
 #include "tests/support/log_capture.h"
@@ -549,6 +552,55 @@ TEST_F(Services, WhatAWindowTookFromALoadOutlivesTheNextLoadAndStillWorks)
     other = nullptr;
     clearServices();
     EXPECT_EQ(objectsBefore, BlockObject::live()) << "the holders let go of every object of the first load";
+}
+
+// The flags a table's rows showed from a load are made when shown and held
+// by the load's set, not counted by their slots: the next load drops the
+// slots unread and lets go of the set's counts, and the rows' own counts
+// keep the flags, which still answer as they did; once let go, none is left.
+TEST_F(Services, FlagsARowTookFromALoadOutliveTheNextLoad)
+{
+    const FlagMaker previous = CountingFlag::install();
+    const int lasting = CountingFlag::alive;
+    peer::DescriptorCounts counts;
+    const std::vector<std::string> files = peerFiles(2, 40, counts);
+    const size_t objectsBefore = BlockObject::live();
+    loadFiles(files);
+    ASSERT_EQ(lasting, CountingFlag::alive) << "no flag is made before a row shows it";
+    // A row of each type, as a table shows it.
+    vector<Reference<IFlag>> rowFlags;
+    std::vector<std::string> shown;
+    for (uint32_t i = 0; i < serviceCount(); ++i)
+        for (CType* type : serviceAt(i)->types) {
+            GenericObject* row = type->newRecord();
+            row->addRef();
+            vector<IFlag*> flags;
+            row->getFlags(flags);
+            vector<IFlag*> again;
+            row->getFlags(again);
+            ASSERT_EQ(flags.size(), again.size());
+            for (uint32_t f = 0; f < flags.size(); ++f) {
+                EXPECT_EQ(flags[f], again[f]) << "a row shows the same flag each time";
+                rowFlags.add(Reference<IFlag>(flags[f]));
+                shown.push_back(text(flags[f]->getName()) + "/" + std::to_string(flags[f]->getValue()));
+            }
+            row->release();
+        }
+    const int made = CountingFlag::alive;
+    ASSERT_GT(made, lasting) << "the files hold flag slots";
+
+    loadFiles(files);
+    EXPECT_EQ(made, CountingFlag::alive) << "the rows' counts keep every flag they took, and nothing else";
+    std::vector<std::string> after;
+    for (uint32_t f = 0; f < rowFlags.size(); ++f)
+        after.push_back(text(rowFlags[f]->getName()) + "/" + std::to_string(rowFlags[f]->getValue()));
+    EXPECT_EQ(shown, after);
+
+    rowFlags = vector<Reference<IFlag>>();
+    EXPECT_EQ(lasting, CountingFlag::alive) << "the first load's set let go of its counts";
+    clearServices();
+    EXPECT_EQ(objectsBefore, BlockObject::live()) << "no object of either load is left";
+    setFlagMaker(previous);
 }
 
 // A value list's names that a window took from a load (a combo box's list)

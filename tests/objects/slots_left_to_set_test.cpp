@@ -20,6 +20,7 @@
 #include "gen/form/iobject_pane.h"
 #include "gen/predicate/composite_predicates.h"
 #include "gen/predicate/value_predicates.h"
+#include "gen/slots/flag_slots.h"
 #include "gen/slots/number_table_slot.h"
 #include "gen/slots/object_slot.h"
 #include "gen/slots/status_slot.h"
@@ -30,6 +31,7 @@
 #include "gen/type/slot_condition.h"
 #include "kwt/model/filter_factory.h"
 #include "kwt/model/filter_predicate.h"
+#include "tests/objects/counting_flag.h"
 #include "tests/objects/test_type.h"
 #include "views/accessor.h"
 #include "views/cenum.h"
@@ -96,7 +98,13 @@ TEST(SlotsLeftToSet, OnlyUnmarkedSlotsOfPlainKindsAreLeftUnread)
         {"a list of names' enumeration",
          "{type:'number', name:'n', id:'u1', values:{type:'static', map:['', '', '', 'three']}}",
          [](Slot& s, Outside& o) { o.names = s.valueList()->getEnum(); }, true},
-        {"a kind that holds more", "{type:'numflag', name:'n', id:'u1'}", [](Slot&, Outside&) {}, true},
+        {"a kind that holds more", "{type:'numbar', name:'n', id:'u1', values:{type:'static', map:['zero', 'one']}}",
+         [](Slot&, Outside&) {}, true},
+        // Their flags are made when shown (FlagsShownFromALoadOutliveItsSet).
+        {"a flag nothing took from", "{type:'flag', name:'n', id:'b1', hint:'F', band:2}", [](Slot&, Outside&) {},
+         false},
+        {"a number flag nothing took from", "{type:'numflag', name:'n', id:'u1', band:3, c:{'1':['one','O']}}",
+         [](Slot&, Outside&) {}, false},
     };
     // The set's objects its type did not delete, with the first case's slot
     // left among them: a visited slot is one fewer.
@@ -272,6 +280,14 @@ TEST(SlotsLeftToSet, KindsOverSlotsOfTheirTypeAreLeftToTheDrop)
          1, false},
         {"a filter over a slot", "{type:'number', name:'a', id:'u1'}, {type:'filter', name:'n', filteron:'a'}", 1,
          true},
+        // Flags are made when a row shows them, and held for the set.
+        {"a flag", "{type:'flag', name:'n', id:'u1', val:3, hint:'T', band:2, inv:1}", 0, true},
+        {"a number flag", "{type:'numflag', name:'n', id:'u1', band:3, def:4, c:{'1':['one','O'], '4':['four','F']}}",
+         0, true},
+        {"a joined text with a flag of its own",
+         "{type:'number', name:'a', id:'u1'}, {type:'concat', name:'n', first:'a', second:{type:'flag', id:'b5', "
+         "hint:'F'}}",
+         1, true},
         // Containers hold their children's list, cut in the set; the
         // children are slots of the type once it adopted them.
         {"a grid",
@@ -443,6 +459,125 @@ TEST(SlotsLeftToSet, AJoinedTextShownAfterTheLoadIsVisited)
         set.drop();
     }
     EXPECT_EQ(before, BlockObject::live());
+}
+
+std::string shownFlags(const vector<Reference<IFlag>>& flags)
+{
+    std::string shown;
+    for (uint32_t i = 0; i < flags.size(); ++i) {
+        shown += i ? "," : "";
+        shown += flags[i]->getName().c_str();
+        if (flags[i]->getLetter())
+            shown += std::string("/") + flags[i]->getLetter();
+        shown += "@" + std::to_string(flags[i]->getValue());
+    }
+    return shown;
+}
+
+// A flag slot makes its flags when a row first shows them, after the load:
+// heap objects, which the slot's set holds (the slot does not count them,
+// so its set's drop may take it unread, and a type of nothing else goes
+// whole). The set's end lets go of them, a slot deleted before lets go
+// itself, and what a window took stays alive by its own count and shows
+// the same flags after the drop.
+TEST(SlotsLeftToSet, FlagsShownFromALoadOutliveItsSet)
+{
+    // How the set's end finds the slots: left with a type left whole, left
+    // by a type deleted (visited for something else), or visited (marked
+    // for a side record made after the load) and deleted before it.
+    enum End { LEFT_WHOLE, TYPE_DELETED, SLOTS_VISITED };
+    const struct {
+        const char* name;
+        const char* slots;
+        const char* flags; // name/letter@band of a new record
+        End end;
+    } cases[] = {
+        {"an on flag, its type left whole", "{type:'flag', name:'hot', id:'b1', hint:'H', band:2, inv:1}", "hot/H@2",
+         LEFT_WHOLE},
+        {"an off flag, its type deleted", "{type:'flag', name:'hot', id:'b1', hint:'H', band:2}", "hot@2",
+         TYPE_DELETED},
+        {"a number flag's entry", "{type:'numflag', name:'n', id:'u1', def:4, c:{'1':['one','O'], '4':['four','F']}}",
+         "four/F@0", LEFT_WHOLE},
+        {"a number flag's grey flag", "{type:'numflag', name:'n', id:'u1', band:3, def:9, c:{'1':['one','O']}}", "@3",
+         LEFT_WHOLE},
+        {"two flag slots, their type deleted",
+         "{type:'flag', name:'a', id:'b1', hint:'A', inv:1}, {type:'numflag', name:'n', id:'u1', def:1, "
+         "c:{'1':['one','O']}}",
+         "a/A@0,one/O@0", TYPE_DELETED},
+        {"two flag slots visited",
+         "{type:'flag', name:'a', id:'b1', hint:'A'}, {type:'numflag', name:'n', id:'u1', band:5, "
+         "c:{'1':['one','O']}}",
+         "a@0,@5", SLOTS_VISITED},
+        // The part is no slot of the type's list: only its set lets go.
+        {"a joined text's flag of its own",
+         "{type:'number', name:'a', id:'u1'}, {type:'concat', name:'n', first:'a', second:{type:'flag', name:'p', "
+         "id:'b5', hint:'P', inv:1}}",
+         "p/P@0", LEFT_WHOLE},
+    };
+    const FlagMaker previous = CountingFlag::install();
+    const int lasting = CountingFlag::alive;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = BlockObject::live();
+        vector<Reference<IFlag>> taken;
+        {
+            ObjectSet set;
+            ASSERT_TRUE(set.open());
+            const Descriptor d((std::string("{path:[9], c:[") + c.slots + "]}").c_str());
+            CType* type = new CType();
+            type->read(d.root());
+            ASSERT_TRUE(type->realize());
+            EXPECT_EQ(lasting, CountingFlag::alive) << "no flag is made before a row shows it";
+            set.close();
+            for (Slot* slot : type->getSlots())
+                EXPECT_TRUE(slot && slot->goesWithItsSet()) << "its slots hold nothing of no set";
+            GenericObject* record = type->newRecord();
+            record->addRef();
+            vector<IFlag*> flags;
+            record->getFlags(flags);
+            for (IFlag* flag : flags)
+                taken.add(Reference<IFlag>(flag));
+            vector<IFlag*> again;
+            record->getFlags(again);
+            ASSERT_EQ(flags.size(), again.size());
+            for (uint32_t i = 0; i < flags.size(); ++i)
+                EXPECT_EQ(flags[i], again[i]) << "one slot shows the same flag each time";
+            record->release();
+            EXPECT_EQ(c.flags, shownFlags(taken));
+            for (Slot* slot : type->getSlots())
+                if (slot)
+                    EXPECT_FALSE(Slot::isMarkedToVisit(slot)) << "showing a flag marks no slot";
+            EXPECT_FALSE(ObjectSet::anyKept());
+            // A type left whole is neither released nor deleted: the drop
+            // takes it and its slots unread.
+            if (c.end == SLOTS_VISITED)
+                for (Slot* slot : type->getSlots())
+                    slot->setTag(3);
+            if (c.end != LEFT_WHOLE)
+                delete type;
+            set.drop();
+        }
+        // Only the window's count keeps them now, and they still answer.
+        EXPECT_EQ(lasting + static_cast<int>(taken.size()), CountingFlag::alive);
+        EXPECT_EQ(c.flags, shownFlags(taken));
+        taken = vector<Reference<IFlag>>();
+        EXPECT_EQ(lasting, CountingFlag::alive) << "no flag outlives its last holder";
+        EXPECT_EQ(before, BlockObject::live()) << "dropped or deleted, every object of the set is gone";
+    }
+    setFlagMaker(previous);
+    // Entries added by code grow on the heap: such a slot is visited.
+    {
+        ObjectSet set;
+        ASSERT_TRUE(set.open());
+        const Descriptor d("{type:'numflag', name:'n', id:'u1'}");
+        Slot* read = makeNumFlagSlot(d.root());
+        EXPECT_TRUE(read->holdsOnlySetObjects());
+        static_cast<SNumFlag*>(read)->add(1, "one", 'O');
+        EXPECT_FALSE(read->holdsOnlySetObjects());
+        delete read;
+        set.close();
+        set.drop();
+    }
 }
 
 // A condition whose predicates hold nothing but its set's objects goes with
