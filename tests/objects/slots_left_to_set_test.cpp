@@ -678,6 +678,9 @@ TEST(SlotsLeftToSet, ListsOfPlainElementsAreLeftToTheDrop)
         {"a list with a list of names",
          "{type:'multinumber', name:'n', id:'U1', values:{type:'static', map:['zero', 'one']}, c:[{type:'number'}]}",
          [](Slot&, Outside&) {}, false},
+        // Its packer wraps the list's.
+        {"a number list with a presence byte",
+         "{type:'multinumber', name:'n', id:'U1', showdef:1, c:[{type:'number'}]}", [](Slot&, Outside&) {}, true},
         {"a list of records",
          "{type:'multi', name:'n', id:'M1', c:[{type:'tuple', name:'e', c:[{type:'number', name:'a', id:'u1'}]}]}",
          [](Slot&, Outside&) {}, false},
