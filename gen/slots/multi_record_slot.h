@@ -40,6 +40,7 @@ protected:
         *at = sizeof(vector<unsigned char>);
         return true;
     }
+    IAccessor* handedOutAccessor() override;
 
 private:
     MultiField* records; // the bound field, held by the slot

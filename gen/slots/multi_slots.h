@@ -110,7 +110,9 @@ protected:
     bool refuseElement(SlotMaster* master, const char* what);
     // The element accessor for a convertor or filter, which holds it past
     // the slot and its set (IAccessor::keepHandedOut); null without one.
-    IAccessor* handedOutAccessor();
+    // Both took from the element, which the list's release then lets go:
+    // handed out after the load, the list is visited.
+    virtual IAccessor* handedOutAccessor();
     // The presence byte's place after the value; false for a class without one.
     virtual bool presenceAt(uint32_t* at)
     {

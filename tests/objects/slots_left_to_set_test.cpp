@@ -18,6 +18,7 @@
 #include "gen/form/iobject_pane.h"
 #include "gen/predicate/composite_predicates.h"
 #include "gen/predicate/value_predicates.h"
+#include "gen/slots/multi_record_slot.h"
 #include "gen/type/ctype.h"
 #include "gen/type/slot_condition.h"
 #include "kwt/model/filter_factory.h"
@@ -633,6 +634,117 @@ TEST(SlotsLeftToSet, AListsConvertorAndFilterOutliveTheSetOfItsAccessor)
         }
         for (uint32_t offset : listsAt)
             reinterpret_cast<vector<uint32_t>*>(record.data() + offset)->~vector<uint32_t>();
+        shown = nullptr;
+        filter = nullptr;
+        EXPECT_EQ(before, BlockObject::live()) << "the holders let go of every object of the set";
+    }
+}
+
+// A list of records' convertor and filter read the records after the list,
+// its element slots and their set are gone: the records' own values, not
+// the slots, make and end what they hold.
+TEST(SlotsLeftToSet, AListOfRecordsConvertorAndFilterReadTheRecordsAfterTheDrop)
+{
+    // One value of an element: a number, or a text where text is given.
+    struct Value {
+        const char* slot;
+        uint32_t number;
+        const char* text;
+    };
+    const struct {
+        const char* name;
+        const char* slot;
+        std::vector<std::vector<Value>> elements;
+        const char* shown;
+        // An element the filter finds, and one it does not (null: no filter).
+        const char* found;
+        const char* missing;
+    } cases[] = {
+        {"records of a number and a text",
+         "{type:'multi', name:'n', id:'M1', c:[{type:'tuple', name:'e', sep:':', c:[{type:'number', name:'a', "
+         "id:'u1'}, {type:'string', name:'b', id:'s2'}]}]}",
+         {{{"a", 7, nullptr}, {"b", 0, "x"}}, {{"a", 8, nullptr}, {"b", 0, "y"}}},
+         "7:x, 8:y",
+         nullptr,
+         nullptr},
+        {"records of a number",
+         "{type:'multi', name:'n', id:'M1', c:[{type:'number', name:'a', id:'u1'}]}",
+         {{{"a", 7, nullptr}}, {{"a", 8, nullptr}}},
+         "7, 8",
+         "8",
+         "9"},
+        {"records of a text",
+         "{type:'multi', name:'n', id:'M1', c:[{type:'string', name:'a', id:'s1'}]}",
+         {{{"a", 0, "seven"}}, {{"a", 0, "eight"}}},
+         "seven, eight",
+         "eight",
+         "nine"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = BlockObject::live();
+        Reference<IConvertor> shown;
+        Reference<FilterFactory> filter;
+        std::vector<unsigned char> record;
+        uint32_t at = 0;
+        uint32_t stride = 0;
+        std::vector<uint32_t> texts; // where the texts lie in an element
+        {
+            ObjectSet set;
+            ASSERT_TRUE(set.open());
+            CType* type = typeOfLoad(set, c.slot);
+            ASSERT_NE(nullptr, type);
+            SMulti* list = static_cast<SMulti*>(type->slot("n"));
+            ASSERT_NE(nullptr, list);
+            shown = list->convertor();
+            ASSERT_TRUE(shown);
+            if (c.found) {
+                filter = list->filterFactory();
+                ASSERT_TRUE(filter);
+            }
+            at = list->offset;
+            record.resize(type->getRecordSize());
+            list->ctor(record.data());
+            IAccessor* elements = list->elementAccessor();
+            stride = elements->elementSize();
+            for (const auto& values : c.elements) {
+                ScratchElement made(elements);
+                for (const Value& v : values) {
+                    Slot* s = list->element->name && !strcmp(list->element->name, v.slot) ? list->element : nullptr;
+                    for (Slot* child : list->children)
+                        if (child->name && !strcmp(child->name, v.slot))
+                            s = child;
+                    ASSERT_NE(nullptr, s);
+                    unsigned char* value = static_cast<unsigned char*>(made.get()) + s->offset;
+                    if (v.text) {
+                        *reinterpret_cast<string*>(value) = string(v.text);
+                        if (&values == &c.elements[0])
+                            texts.push_back(s->offset);
+                    } else {
+                        *reinterpret_cast<uint32_t*>(value) = v.number;
+                    }
+                }
+                elements->add(record.data() + at, made.get());
+            }
+            delete type;
+            set.drop();
+        }
+        EXPECT_EQ(std::string(c.shown), shown->format(record.data() + at).c_str());
+        if (filter) {
+            vector<unsigned int> operators;
+            filter->listOperators(operators);
+            ASSERT_FALSE(operators.empty());
+            Reference<FilterPredicate> found(filter->makePredicate(operators[0], string(c.found)));
+            Reference<FilterPredicate> missing(filter->makePredicate(operators[0], string(c.missing)));
+            ASSERT_TRUE(found && missing);
+            EXPECT_NE(found->test(record.data()), missing->test(record.data()));
+        }
+        // The element slots are gone: the records are ended by hand.
+        vector<unsigned char>& records = *reinterpret_cast<vector<unsigned char>*>(record.data() + at);
+        for (uint32_t e = 0; e < records.size() / stride; ++e)
+            for (uint32_t t : texts)
+                reinterpret_cast<string*>(records.data() + e * stride + t)->~string();
+        records.~vector<unsigned char>();
         shown = nullptr;
         filter = nullptr;
         EXPECT_EQ(before, BlockObject::live()) << "the holders let go of every object of the set";
