@@ -99,21 +99,34 @@ public:
     vector<Slot*> destroys;
 };
 
+} // namespace
+
 // The list as records back to back in one byte vector.
 class RecordAccessor : public IAccessor, public BlockObject {
 public:
-    // Takes the layout's lists over, settled at their size in the
-    // descriptor blocks. A list's own convertor and filter read the records
-    // through a view of their own (RecordsSeen): only a tuple list's
-    // accessor keeps this one past the set.
+    // Takes the layout's lists over, settled at their size among the open
+    // set's objects (outside a load, in the descriptor blocks): a list's
+    // own convertor and filter read the records through a view of their
+    // own (RecordsSeen), so only a tuple list's accessor keeps this one.
     explicit RecordAccessor(ElementMaster& layout) : stride(layout.stride())
     {
         values.swap(layout.values);
         constructs.swap(layout.constructs);
         destroys.swap(layout.destroys);
-        values.settleInDescriptorBlocks();
-        constructs.settleInDescriptorBlocks();
-        destroys.settleInDescriptorBlocks();
+        values.settleInOpenSet();
+        constructs.settleInOpenSet();
+        destroys.settleInOpenSet();
+    }
+    bool listsGoWithSet() const
+    {
+        return values.goesWithItsSet() && constructs.goesWithItsSet() && destroys.goesWithItsSet();
+    }
+    void keepHandedOut() override
+    {
+        IAccessor::keepHandedOut();
+        values.leaveItsSet();
+        constructs.leaveItsSet();
+        destroys.leaveItsSet();
     }
     unsigned int elementSize() override { return stride; }
     void initElement(void* element) override
@@ -162,6 +175,8 @@ private:
     vector<Slot*> constructs;
     vector<Slot*> destroys;
 };
+
+namespace {
 
 // The records of a list as a convertor or filter reads them, past the list
 // slot and its set: an element is viewed as the bytes of its record, which
@@ -237,9 +252,25 @@ void SMulti::reserveList(SlotMaster* master)
             type->refuse(this);
         return;
     }
-    accessor = new RecordAccessor(layout);
+    this->layout = new RecordAccessor(layout);
+    accessor = this->layout;
     records->setAccessor(accessor.get());
     placeList(master, sizeof(Records), alignof(Records), true, true);
+}
+
+// Everything the list holds is its set's: its packer (and a presence
+// byte's over it, both made in the set), the packer's and the accessor's
+// lists, the element, the slots the element registered, and the list of
+// those.
+bool SMulti::holdsOnlySetObjects() const
+{
+    if (!plainListGoesWithSet() || !records || !records->listsGoWithSet() || !layout ||
+        !layout->listsGoWithSet() || !children.goesWithItsSet())
+        return false;
+    for (uint32_t i = 0; i < children.size(); ++i)
+        if (!children[i]->goesWithItsSet())
+            return false;
+    return true;
 }
 
 // The convertor and filter read the records through a view of their own,

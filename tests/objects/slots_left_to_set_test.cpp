@@ -53,6 +53,7 @@ struct Outside {
     Reference<IField> packer;
     Reference<IEnum> names;      // a value list's enumeration
     Reference<IConvertor> tuple; // over a record, not one value
+    Reference<IConvertor> list;  // over a list of records, not formatted
     uint32_t offset = 0;         // of the slot's value in its records
 };
 
@@ -760,6 +761,8 @@ TEST(SlotsLeftToSet, ListsOfPlainElementsAreLeftToTheDrop)
     const char* const NUMBERS = "{type:'multinumber', name:'n', id:'U1', c:[{type:'number'}]}";
     const char* const PAIRS = "{type:'multituple', name:'n', sep:' via ', c:[{type:'multiipaddr', name:'d', id:'U1', "
                               "c:[{type:'ipaddr'}]}, {type:'multinumber', name:'m', id:'U2', c:[{type:'number'}]}]}";
+    const char* const RECORDS = "{type:'multi', name:'n', id:'M1', c:[{type:'tuple', name:'e', c:[{type:'number', "
+                                "name:'a', id:'u1'}, {type:'string', name:'b', id:'s2'}]}]}";
     const struct {
         const char* name;
         const char* slot;
@@ -790,11 +793,37 @@ TEST(SlotsLeftToSet, ListsOfPlainElementsAreLeftToTheDrop)
         {"a list with a list of names",
          "{type:'multinumber', name:'n', id:'U1', values:{type:'static', map:['zero', 'one']}, c:[{type:'number'}]}",
          [](Slot&, Outside&) {}, false},
+        // A list of records holds its packer, accessor, element and the
+        // slots its element registered, all of its set.
+        {"a list of records", RECORDS, [](Slot&, Outside&) {}, true},
+        {"a list of records with a text", "{type:'multi', name:'n', id:'M1', c:[{type:'string', name:'a', id:'s1'}]}",
+         [](Slot&, Outside&) {}, true},
+        {"a list of records' convertor", RECORDS, [](Slot& s, Outside& o) { o.list = s.convertor(); }, false},
+        {"a list of records' filter", "{type:'multi', name:'n', id:'M1', c:[{type:'number', name:'a', id:'u1'}]}",
+         [](Slot& s, Outside& o) { o.filter = s.filterFactory(); }, false},
+        {"a list of records' convertor, made by code", RECORDS,
+         [](Slot& s, Outside& o) { o.list = s.createConvertor(); }, false},
+        {"a list of records' element, by the empty name", RECORDS,
+         [](Slot& s, Outside& o) {
+             Slot* element = s.lookupSlot("");
+             ASSERT_NE(nullptr, element);
+             o.list = element->convertor();
+         },
+         false},
+        {"a list of records whose element holds a list of names",
+         "{type:'multi', name:'n', id:'M1', c:[{type:'tuple', name:'e', c:[{type:'number', name:'a', id:'u1', "
+         "values:{type:'static', map:['zero', 'one']}}]}]}",
+         [](Slot&, Outside&) {}, false},
         // Its packer wraps the list's.
         {"a number list with a presence byte",
          "{type:'multinumber', name:'n', id:'U1', showdef:1, c:[{type:'number'}]}", [](Slot&, Outside&) {}, true},
-        {"a list of records",
-         "{type:'multi', name:'n', id:'M1', c:[{type:'tuple', name:'e', c:[{type:'number', name:'a', id:'u1'}]}]}",
+        {"a list of records with a presence byte",
+         "{type:'multi', name:'n', id:'M1', showdef:1, c:[{type:'tuple', name:'e', c:[{type:'number', name:'a', "
+         "id:'u1'}]}]}",
+         [](Slot&, Outside&) {}, true},
+        {"a list of records of lists",
+         "{type:'multi', name:'n', id:'M1', c:[{type:'tuple', name:'e', c:[{type:'multinumber', name:'a', id:'U1', "
+         "c:[{type:'number'}]}]}]}",
          [](Slot&, Outside&) {}, false},
         {"a number table", "{type:'numbertable', name:'n', id:'U1', c:[{type:'number', name:'p'}]}",
          [](Slot&, Outside&) {}, false},
