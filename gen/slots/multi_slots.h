@@ -11,6 +11,7 @@
 
 #include "api/packer/fields.h"
 #include "foundation/base.h"
+#include "foundation/object_set.h"
 #include "gen/slots/descriptor_keys.h"
 #include "gen/slots/record_value.h"
 #include "gen/slots/slot.h"
@@ -87,6 +88,14 @@ public:
     bool showdef;
     uint32_t optid; // the bool field that says whether the list is sent
 
+    // Its owner took from it (its accessor, its element's convertor) after
+    // the load: its type reads only its own slots' marks.
+    void takenByOwner()
+    {
+        if (!ObjectSet::isOpen())
+            markToVisit();
+    }
+
 protected:
     // The class part of realize: the accessor, the value.
     virtual void reserveList(SlotMaster* master) = 0;
@@ -119,10 +128,15 @@ protected:
         (void)at;
         return false;
     }
-    // A list of the type's own whose element holds only the set's, as the
-    // list does: the drop takes both unread (Slot::goesWithItsSet). A part
-    // of another slot (a tuple list's) is its owner's to release.
-    bool plainListGoesWithSet() const { return valuesGoWithSet() && element && !owner() && element->goesWithItsSet(); }
+    // A list of the type's own, or a part of an owner that marks what it
+    // takes from its parts (a tuple list's), whose element holds only the
+    // set's, as the list does: the drop takes both unread
+    // (Slot::goesWithItsSet). A part of any other slot is its owner's to
+    // release.
+    bool plainListGoesWithSet() const
+    {
+        return valuesGoWithSet() && element && (!owner() || owner()->marksTakenParts()) && element->goesWithItsSet();
+    }
     HeldAccessor accessor;
 };
 

@@ -62,6 +62,16 @@ void SMultiTuple::realize(SlotMaster* master)
         master->addChild(this, s);
 }
 
+// After the load, what is made from the parts (their accessors in this
+// list's, their elements' convertors) is held outside their set: they are
+// visited, as their type reads only their own marks.
+void SMultiTuple::partsTaken()
+{
+    for (uint32_t i = 0; i < 2; ++i)
+        if (AMulti* p = part(i))
+            p->takenByOwner();
+}
+
 member SMultiTuple::getMbr()
 {
     member none;
@@ -103,6 +113,8 @@ IAccessor* SMultiTuple::elementAccessor()
         destroy(first);
         destroy(second);
     }
+    if (accessor && !ObjectSet::isOpen())
+        partsTaken();
     return accessor.get();
 }
 
@@ -110,6 +122,8 @@ IConvertor* SMultiTuple::pairConvertor()
 {
     IConvertor* a = part(0) ? part(0)->element->convertor() : nullptr;
     IConvertor* b = part(1) ? part(1)->element->convertor() : nullptr;
+    if (!ObjectSet::isOpen() && (a || b))
+        partsTaken();
     if (!a || !b)
         return nullptr;
     member first, second;

@@ -16,6 +16,8 @@ public:
     // Once its type adopted the two lists, whose list is its set's cut; its
     // accessor, made after the load, marks it (elementAccessor).
     bool holdsOnlySetObjects() const override { return adopted && lists.goesWithItsSet() && valuesGoWithSet(); }
+    // What it makes from its lists after the load marks them (partsTaken).
+    bool marksTakenParts() const override { return true; }
     void setup(const JSNode* node);
 
     void realize(SlotMaster* master) override;
@@ -42,5 +44,6 @@ private:
     // Where the second part of a pair starts in an element.
     uint32_t secondPosition();
     IConvertor* pairConvertor();
+    void partsTaken();
     bool adopted;
 };

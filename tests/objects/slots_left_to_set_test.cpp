@@ -19,6 +19,7 @@
 #include "gen/predicate/composite_predicates.h"
 #include "gen/predicate/value_predicates.h"
 #include "gen/slots/multi_record_slot.h"
+#include "gen/slots/multi_tuple_slot.h"
 #include "gen/type/ctype.h"
 #include "gen/type/slot_condition.h"
 #include "kwt/model/filter_factory.h"
@@ -54,6 +55,9 @@ struct Outside {
     Reference<IEnum> names;      // a value list's enumeration
     Reference<IConvertor> tuple; // over a record, not one value
     Reference<IConvertor> list;  // over a list of records, not formatted
+    Reference<IAccessor> elements;
+    Reference<IView> view;
+    std::vector<unsigned char> viewed = std::vector<unsigned char>(256); // what the view shows
     uint32_t offset = 0;         // of the slot's value in its records
 };
 
@@ -766,8 +770,11 @@ TEST(SlotsLeftToSet, ListsOfPlainElementsAreLeftToTheDrop)
     const struct {
         const char* name;
         const char* slot;
+        // Given the slot named "n".
         std::function<void(Slot&, Outside&)> takeFrom;
         bool left;
+        // The slot asked whether it is left.
+        const char* asked = "n";
     } cases[] = {
         {"a number list nothing took from", NUMBERS, [](Slot&, Outside&) {}, true},
         {"a text list", "{type:'multistring', name:'n', id:'S1', c:[{type:'string'}]}", [](Slot&, Outside&) {}, true},
@@ -889,6 +896,35 @@ TEST(SlotsLeftToSet, ListsOfPlainElementsAreLeftToTheDrop)
         // its type; its accessor made after the load is of no set.
         {"a list of pairs", PAIRS, [](Slot&, Outside&) {}, true},
         {"a list of pairs' accessor", PAIRS, [](Slot& s, Outside&) { EXPECT_NE(nullptr, s.elementAccessor()); }, false},
+        // Its two lists are slots of its type, which it marks when it takes
+        // from them after the load.
+        {"a list of pairs' first list", PAIRS, [](Slot&, Outside&) {}, true, "d"},
+        {"a list of pairs' second list", PAIRS, [](Slot&, Outside&) {}, true, "m"},
+        {"a list of pairs' accessor, over its lists' accessors", PAIRS,
+         [](Slot& s, Outside& o) { o.elements = s.elementAccessor(); }, false, "d"},
+        {"a list of pairs' convertor, over its lists' elements", PAIRS,
+         [](Slot& s, Outside& o) { o.list = s.convertor(); }, false, "m"},
+        {"a list of pairs' element view, over its lists' elements", PAIRS,
+         [](Slot& s, Outside& o) {
+             o.view = static_cast<AMulti&>(s).createElementView(o.viewed.data(), true);
+             EXPECT_TRUE(o.view);
+         },
+         false, "d"},
+        {"a list of pairs' convertor, made by code", PAIRS,
+         [](Slot& s, Outside& o) { o.list = s.createConvertor(); }, false, "d"},
+        {"a list of pairs' list's convertor", PAIRS,
+         [](Slot& s, Outside& o) { o.list = static_cast<SMultiTuple&>(s).lists[1]->convertor(); }, false, "m"},
+        {"a list of pairs' list's element, by the empty name", PAIRS,
+         [](Slot& s, Outside& o) {
+             Slot* element = static_cast<SMultiTuple&>(s).lists[1]->lookupSlot("");
+             ASSERT_NE(nullptr, element);
+             o.convertor = element->convertor();
+         },
+         false, "m"},
+        {"a list of pairs whose list's element holds a list of names",
+         "{type:'multituple', name:'n', c:[{type:'multiipaddr', name:'d', id:'U1', c:[{type:'ipaddr'}]}, "
+         "{type:'multinumber', name:'m', id:'U2', c:[{type:'number', values:{type:'static', map:['zero', 'one']}}]}]}",
+         [](Slot&, Outside&) {}, false, "m"},
         // A tuple's elements are slots of its type; its texts and their list
         // are its set's.
         {"a tuple",
@@ -921,10 +957,12 @@ TEST(SlotsLeftToSet, ListsOfPlainElementsAreLeftToTheDrop)
             set.close();
             Slot* slot = type->slot("n");
             ASSERT_NE(nullptr, slot);
+            Slot* asked = type->slot(c.asked);
+            ASSERT_NE(nullptr, asked);
             // As its type tells: asked as it is realized, marked after.
-            const bool goesAtRealize = slot->goesWithItsSet();
+            const bool goesAtRealize = asked->goesWithItsSet();
             c.takeFrom(*slot, outside);
-            EXPECT_EQ(c.left, goesAtRealize && !Slot::isMarkedToVisit(slot));
+            EXPECT_EQ(c.left, goesAtRealize && !Slot::isMarkedToVisit(asked));
             delete type;
             set.drop();
         }
@@ -945,3 +983,4 @@ TEST(SlotsLeftToSet, ListsOfPlainElementsAreLeftToTheDrop)
 }
 
 } // namespace
+
