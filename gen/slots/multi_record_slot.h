@@ -42,6 +42,8 @@ protected:
         *at = sizeof(vector<unsigned char>);
         return true;
     }
+
+public:
     IAccessor* handedOutAccessor() override;
 
 private:

@@ -88,6 +88,11 @@ public:
     bool showdef;
     uint32_t optid; // the bool field that says whether the list is sent
 
+    // The element accessor for a convertor or filter, which holds it past
+    // the slot and its set (IAccessor::keepHandedOut); null without one.
+    // Both took from the element, which the list's release then lets go:
+    // handed out after the load, the list is visited.
+    virtual IAccessor* handedOutAccessor();
     // Its owner took from it (its accessor, its element's convertor) after
     // the load: its type reads only its own slots' marks.
     void takenByOwner()
@@ -117,11 +122,6 @@ protected:
     // Logs that the element is unfit ("has an element that <what>") and
     // refuses the list; false.
     bool refuseElement(SlotMaster* master, const char* what);
-    // The element accessor for a convertor or filter, which holds it past
-    // the slot and its set (IAccessor::keepHandedOut); null without one.
-    // Both took from the element, which the list's release then lets go:
-    // handed out after the load, the list is visited.
-    virtual IAccessor* handedOutAccessor();
     // The presence byte's place after the value; false for a class without one.
     virtual bool presenceAt(uint32_t* at)
     {

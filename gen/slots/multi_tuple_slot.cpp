@@ -118,6 +118,26 @@ IAccessor* SMultiTuple::elementAccessor()
     return accessor.get();
 }
 
+IAccessor* SMultiTuple::handedOutAccessor()
+{
+    if (!part(0) || !part(1))
+        return nullptr;
+    if (!ObjectSet::isOpen())
+        markToVisit();
+    member at, first, second;
+    init(at, secondPosition(), nullptr);
+    init(first, part(0)->offset, nullptr);
+    init(second, part(1)->offset, nullptr);
+    // Each list marks itself as it hands its own out.
+    IAccessor* pairs =
+        tupleAccessor(at, part(0)->handedOutAccessor(), first, part(1)->handedOutAccessor(), second);
+    destroy(at);
+    destroy(first);
+    destroy(second);
+    pairs->keepHandedOut();
+    return pairs;
+}
+
 IConvertor* SMultiTuple::pairConvertor()
 {
     IConvertor* a = part(0) ? part(0)->element->convertor() : nullptr;
@@ -126,9 +146,11 @@ IConvertor* SMultiTuple::pairConvertor()
         partsTaken();
     if (!a || !b)
         return nullptr;
+    // Each part's element value lies at its element's place in the part's
+    // element (past the first word in a list of records, else at 0).
     member first, second;
-    init(first, 0, nullptr);
-    init(second, secondPosition(), nullptr);
+    init(first, part(0)->element->offset, nullptr);
+    init(second, secondPosition() + part(1)->element->offset, nullptr);
     IConvertor* pair = doubleConvertor(first, a, second, b, string(sep ? sep : " "));
     destroy(first);
     destroy(second);
@@ -137,9 +159,8 @@ IConvertor* SMultiTuple::pairConvertor()
 
 IConvertor* SMultiTuple::createConvertor()
 {
-    IAccessor* elements = elementAccessor();
     Reference<IConvertor> pair(pairConvertor());
-    if (!elements || !pair)
+    if (!pair)
         return nullptr;
     return arrayConvertor(handedOutAccessor(), pair.get(), false);
 }

@@ -25,6 +25,9 @@ public:
     IConvertor* createConvertor() override;
     FilterFactory* createFilterFor(IEnum*) override { return nullptr; }
     IAccessor* elementAccessor() override;
+    // For its convertor: one over what its lists hand out for theirs, so
+    // that it reads no list's element slots past their set.
+    IAccessor* handedOutAccessor() override;
     IView* createElementView(void* element, bool readOnly) override;
     Slot* lookupSlot(const char*) override { return nullptr; }
     // Storage laid out like the record's two lists, at their places.

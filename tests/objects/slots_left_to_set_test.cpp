@@ -756,6 +756,55 @@ TEST(SlotsLeftToSet, AListOfRecordsConvertorAndFilterReadTheRecordsAfterTheDrop)
     }
 }
 
+// A list of pairs may pair a list of records with another list: each
+// element value is read at its element's place, and the pairs' convertor
+// reads the records after their element slots and set are gone.
+TEST(SlotsLeftToSet, AListOfPairsOverAListOfRecordsReadsItAfterTheDrop)
+{
+    const size_t before = BlockObject::live();
+    Reference<IConvertor> shown;
+    std::vector<unsigned char> record;
+    uint32_t recordsAt = 0, numbersAt = 0, textAt = 0, stride = 0;
+    {
+        ObjectSet set;
+        ASSERT_TRUE(set.open());
+        CType* type = typeOfLoad(set, "{type:'multituple', name:'n', sep:' via ', c:[{type:'multi', name:'d', id:'M1', "
+                                      "c:[{type:'string', name:'a', id:'s1'}]}, {type:'multinumber', name:'m', "
+                                      "id:'U2', c:[{type:'number'}]}]}");
+        ASSERT_NE(nullptr, type);
+        shown = type->slot("n")->convertor();
+        ASSERT_TRUE(shown);
+        SMulti* records = static_cast<SMulti*>(type->slot("d"));
+        Slot* numbers = type->slot("m");
+        ASSERT_TRUE(records && numbers);
+        record.resize(type->getRecordSize());
+        records->ctor(record.data());
+        numbers->ctor(record.data());
+        recordsAt = records->offset;
+        numbersAt = numbers->offset;
+        textAt = records->element->offset;
+        IAccessor* elements = records->elementAccessor();
+        stride = elements->elementSize();
+        {
+            ScratchElement made(elements);
+            *reinterpret_cast<string*>(static_cast<unsigned char*>(made.get()) + textAt) = string("hello");
+            elements->add(record.data() + recordsAt, made.get());
+        }
+        reinterpret_cast<vector<uint32_t>*>(record.data() + numbersAt)->add(5);
+        delete type;
+        set.drop();
+    }
+    EXPECT_EQ(std::string("hello via 5"), shown->format(record.data()).c_str());
+    // The element slots are gone: the records are ended by hand.
+    vector<unsigned char>& texts = *reinterpret_cast<vector<unsigned char>*>(record.data() + recordsAt);
+    for (uint32_t e = 0; e < texts.size() / stride; ++e)
+        reinterpret_cast<string*>(texts.data() + e * stride + textAt)->~string();
+    texts.~vector<unsigned char>();
+    reinterpret_cast<vector<uint32_t>*>(record.data() + numbersAt)->~vector<uint32_t>();
+    shown = nullptr;
+    EXPECT_EQ(before, BlockObject::live()) << "the holders let go of every object of the set";
+}
+
 // A list of scalars whose element holds only the set's is left to the drop
 // with its element and accessor; what is handed out of it (its element, by
 // the empty name, or its own convertor) or a kind holding more keeps the
