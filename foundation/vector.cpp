@@ -76,6 +76,23 @@ void vector_base::settleWithOwner(bool ownerOfOpenSet)
         settleBlockInDescriptorBlocks();
 }
 
+void vector_base::leaveItsSet()
+{
+    if (!first || !sizedBlockGoesWithItsSet(first))
+        return;
+    const size_t used = static_cast<size_t>(last - first);
+    void* block = nullptr;
+    if (used) {
+        block = sizedBlockAllocate((used + 7) & ~static_cast<size_t>(7));
+        if (!block)
+            fatalStop("vector_base::leaveItsSet out of memory");
+        memcpy(block, first, used);
+    }
+    sizedBlockFree(first);
+    first = static_cast<unsigned char*>(block);
+    last = first + used;
+}
+
 void vector_base::reserveInOpenSet_raw(uint32_t bytes)
 {
     // A cut of the open set.

@@ -59,6 +59,11 @@ public:
     // Empty, or a cut of a live set: the list needs no free of its own
     // when its owner is left to the set's drop (sizedBlockGoesWithItsSet).
     bool goesWithItsSet() const { return sizedBlockGoesWithItsSet(first); }
+    // For the list of an object handed out past its set after all: a cut
+    // of a set moves into a heap block of its own (its elements copied), as
+    // the set's drop would take the cut from under it; any other block
+    // stays.
+    void leaveItsSet();
     // One of the two settles, for a list whose owner goes with the open set
     // or not (a list that never had a block grows in the descriptor blocks
     // either way). Out of line: a type settles eight lists, and inline

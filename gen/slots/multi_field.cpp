@@ -23,6 +23,15 @@ MultiField::MultiField(const member& m, uint32_t arrayId, uint32_t presence, boo
 {
 }
 
+void MultiField::keepHandedOut()
+{
+    IField::keepHandedOut();
+    unpackList.leaveItsSet();
+    packList.leaveItsSet();
+    if (accessor)
+        accessor->keepHandedOut();
+}
+
 uint32_t MultiField::key() const { return fieldKey(id, nv::FIELD_MESSAGE_ARRAY); }
 
 uint32_t MultiField::presenceKey() const { return fieldKey(presence, nv::FIELD_BOOL); }

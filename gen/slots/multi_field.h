@@ -23,8 +23,9 @@ public:
     void addUnpack(Slot* slot) { unpackList.add(slot); }
     void addPack(Slot* slot) { packList.add(slot); }
     // While the element is laid out its lists borrow blocks a settle gave
-    // back; settled to their size in the descriptor blocks (not the load's
-    // set: a packer handed out is kept past it).
+    // back; settled to their size among the open set's objects (outside a
+    // load, in the descriptor blocks), so that the packer of a list left to
+    // the drop holds nothing else.
     void startLists()
     {
         unpackList.reserveForSettling(4);
@@ -32,9 +33,12 @@ public:
     }
     void settleLists()
     {
-        unpackList.settleInDescriptorBlocks();
-        packList.settleInDescriptorBlocks();
+        unpackList.settleInOpenSet();
+        packList.settleInOpenSet();
     }
+    bool listsGoWithSet() const { return unpackList.goesWithItsSet() && packList.goesWithItsSet(); }
+    // Handed out after all: its lists and accessor are kept with it.
+    void keepHandedOut() override;
     void setAccessor(IAccessor* elements) { accessor = elements; }
 
     void unpack(const nv::message& msg, void* object) override;

@@ -6,6 +6,7 @@
 #include "foundation/block_object.h"
 #include "foundation/jsnode.h"
 #include "foundation/member_access.h"
+#include "foundation/object_set.h"
 #include "gen/slots/descriptor_keys.h"
 #include "gen/slots/multi_field.h"
 #include "gen/type/ctype.h"
@@ -98,20 +99,34 @@ public:
     vector<Slot*> destroys;
 };
 
+} // namespace
+
 // The list as records back to back in one byte vector.
 class RecordAccessor : public IAccessor, public BlockObject {
 public:
-    // Takes the layout's lists over, settled at their size in the
-    // descriptor blocks, not the load's set: an accessor handed to a
-    // convertor or filter is kept past the set, and its lists with it.
+    // Takes the layout's lists over, settled at their size among the open
+    // set's objects (outside a load, in the descriptor blocks): a list's
+    // own convertor and filter read the records through a view of their
+    // own (RecordsSeen), so only a tuple list's accessor keeps this one.
     explicit RecordAccessor(ElementMaster& layout) : stride(layout.stride())
     {
         values.swap(layout.values);
         constructs.swap(layout.constructs);
         destroys.swap(layout.destroys);
-        values.settleInDescriptorBlocks();
-        constructs.settleInDescriptorBlocks();
-        destroys.settleInDescriptorBlocks();
+        values.settleInOpenSet();
+        constructs.settleInOpenSet();
+        destroys.settleInOpenSet();
+    }
+    bool listsGoWithSet() const
+    {
+        return values.goesWithItsSet() && constructs.goesWithItsSet() && destroys.goesWithItsSet();
+    }
+    void keepHandedOut() override
+    {
+        IAccessor::keepHandedOut();
+        values.leaveItsSet();
+        constructs.leaveItsSet();
+        destroys.leaveItsSet();
     }
     unsigned int elementSize() override { return stride; }
     void initElement(void* element) override
@@ -156,9 +171,39 @@ public:
 
 private:
     const uint32_t stride;
-    vector<Slot*> values; // the list slot's, which outlives its accessors
+    vector<Slot*> values; // the list slot's
     vector<Slot*> constructs;
     vector<Slot*> destroys;
+};
+
+namespace {
+
+// The records of a list as a convertor or filter reads them, past the list
+// slot and its set: an element is viewed as the bytes of its record, which
+// keep owning what they hold (its texts, its lists), so no element slot is
+// asked to make, copy or end one. Only for holders that read elements and
+// never keep one past the list's value.
+class RecordsSeen : public IAccessor, public BlockObject {
+public:
+    explicit RecordsSeen(uint32_t stride) : stride(stride) {}
+    unsigned int elementSize() override { return stride; }
+    void initElement(void* element) override { memset(element, 0, stride); }
+    // A view owns nothing.
+    void destroyElement(void*) override {}
+    unsigned int count(const void* list) override { return static_cast<const Records*>(list)->size() / stride; }
+    void get(const void* list, unsigned int i, void* element) override
+    {
+        const Records& records = *static_cast<const Records*>(list);
+        if (i < records.size() / stride)
+            memcpy(element, records.data() + i * stride, stride);
+    }
+    // A view's elements are the records' own: adding one would free what
+    // they hold twice, and clearing needs the element slots it has not.
+    void clear(void*) override { fatalStop("RecordsSeen::clear: the records are only read"); }
+    void add(void*, const void*) override { fatalStop("RecordsSeen::add: the records are only read"); }
+
+private:
+    const uint32_t stride;
 };
 
 } // namespace
@@ -207,9 +252,39 @@ void SMulti::reserveList(SlotMaster* master)
             type->refuse(this);
         return;
     }
-    accessor = new RecordAccessor(layout);
+    this->layout = new RecordAccessor(layout);
+    accessor = this->layout;
     records->setAccessor(accessor.get());
     placeList(master, sizeof(Records), alignof(Records), true, true);
+}
+
+// Everything the list holds is its set's: its packer (and a presence
+// byte's over it, both made in the set), the packer's and the accessor's
+// lists, the element, the slots the element registered, and the list of
+// those.
+bool SMulti::holdsOnlySetObjects() const
+{
+    if (!plainListGoesWithSet() || !records || !records->listsGoWithSet() || !layout ||
+        !layout->listsGoWithSet() || !children.goesWithItsSet())
+        return false;
+    for (uint32_t i = 0; i < children.size(); ++i)
+        if (!children[i]->goesWithItsSet())
+            return false;
+    return true;
+}
+
+// The convertor and filter read the records through a view of their own,
+// which holds nothing of the list (its element slots go with their set).
+IAccessor* SMulti::handedOutAccessor()
+{
+    if (!accessor)
+        return nullptr;
+    // Both took from the element, which the list's release lets go.
+    if (!ObjectSet::isOpen())
+        markToVisit();
+    IAccessor* seen = new RecordsSeen(accessor->elementSize());
+    seen->keepHandedOut();
+    return seen;
 }
 
 void SMulti::release()

@@ -10,12 +10,14 @@
 #include "gen/slots/multi_slots.h"
 
 class MultiField;
+class RecordAccessor;
 
 class SMulti : public AMulti {
 public:
-    SMulti() : opt(false), elementSize(0), records(nullptr) {}
+    SMulti() : opt(false), elementSize(0), records(nullptr), layout(nullptr) {}
     ~SMulti() override;
     void setup(const JSNode* node);
+    bool holdsOnlySetObjects() const override;
 
     void release() override;
     member getMbr() override;
@@ -41,6 +43,10 @@ protected:
         return true;
     }
 
+public:
+    IAccessor* handedOutAccessor() override;
+
 private:
-    MultiField* records; // the bound field, held by the slot
+    MultiField* records;    // the bound field, held by the slot
+    RecordAccessor* layout; // the accessor, held as accessor; null before
 };

@@ -155,6 +155,8 @@ IAccessor* AMulti::handedOutAccessor()
     IAccessor* elements = elementAccessor();
     if (elements)
         elements->keepHandedOut();
+    if (!ObjectSet::isOpen())
+        markToVisit();
     return elements;
 }
 

@@ -11,6 +11,7 @@
 
 #include "api/packer/fields.h"
 #include "foundation/base.h"
+#include "foundation/object_set.h"
 #include "gen/slots/descriptor_keys.h"
 #include "gen/slots/record_value.h"
 #include "gen/slots/slot.h"
@@ -87,6 +88,19 @@ public:
     bool showdef;
     uint32_t optid; // the bool field that says whether the list is sent
 
+    // The element accessor for a convertor or filter, which holds it past
+    // the slot and its set (IAccessor::keepHandedOut); null without one.
+    // Both took from the element, which the list's release then lets go:
+    // handed out after the load, the list is visited.
+    virtual IAccessor* handedOutAccessor();
+    // Its owner took from it (its accessor, its element's convertor) after
+    // the load: its type reads only its own slots' marks.
+    void takenByOwner()
+    {
+        if (!ObjectSet::isOpen())
+            markToVisit();
+    }
+
 protected:
     // The class part of realize: the accessor, the value.
     virtual void reserveList(SlotMaster* master) = 0;
@@ -108,19 +122,21 @@ protected:
     // Logs that the element is unfit ("has an element that <what>") and
     // refuses the list; false.
     bool refuseElement(SlotMaster* master, const char* what);
-    // The element accessor for a convertor or filter, which holds it past
-    // the slot and its set (IAccessor::keepHandedOut); null without one.
-    IAccessor* handedOutAccessor();
     // The presence byte's place after the value; false for a class without one.
     virtual bool presenceAt(uint32_t* at)
     {
         (void)at;
         return false;
     }
-    // A list of the type's own whose element holds only the set's, as the
-    // list does: the drop takes both unread (Slot::goesWithItsSet). A part
-    // of another slot (a tuple list's) is its owner's to release.
-    bool plainListGoesWithSet() const { return valuesGoWithSet() && element && !owner() && element->goesWithItsSet(); }
+    // A list of the type's own, or a part of an owner that marks what it
+    // takes from its parts (a tuple list's), whose element holds only the
+    // set's, as the list does: the drop takes both unread
+    // (Slot::goesWithItsSet). A part of any other slot is its owner's to
+    // release.
+    bool plainListGoesWithSet() const
+    {
+        return valuesGoWithSet() && element && (!owner() || owner()->marksTakenParts()) && element->goesWithItsSet();
+    }
     HeldAccessor accessor;
 };
 

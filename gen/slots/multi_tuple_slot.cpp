@@ -62,6 +62,16 @@ void SMultiTuple::realize(SlotMaster* master)
         master->addChild(this, s);
 }
 
+// After the load, what is made from the parts (their accessors in this
+// list's, their elements' convertors) is held outside their set: they are
+// visited, as their type reads only their own marks.
+void SMultiTuple::partsTaken()
+{
+    for (uint32_t i = 0; i < 2; ++i)
+        if (AMulti* p = part(i))
+            p->takenByOwner();
+}
+
 member SMultiTuple::getMbr()
 {
     member none;
@@ -103,18 +113,44 @@ IAccessor* SMultiTuple::elementAccessor()
         destroy(first);
         destroy(second);
     }
+    if (accessor && !ObjectSet::isOpen())
+        partsTaken();
     return accessor.get();
+}
+
+IAccessor* SMultiTuple::handedOutAccessor()
+{
+    if (!part(0) || !part(1))
+        return nullptr;
+    if (!ObjectSet::isOpen())
+        markToVisit();
+    member at, first, second;
+    init(at, secondPosition(), nullptr);
+    init(first, part(0)->offset, nullptr);
+    init(second, part(1)->offset, nullptr);
+    // Each list marks itself as it hands its own out.
+    IAccessor* pairs =
+        tupleAccessor(at, part(0)->handedOutAccessor(), first, part(1)->handedOutAccessor(), second);
+    destroy(at);
+    destroy(first);
+    destroy(second);
+    pairs->keepHandedOut();
+    return pairs;
 }
 
 IConvertor* SMultiTuple::pairConvertor()
 {
     IConvertor* a = part(0) ? part(0)->element->convertor() : nullptr;
     IConvertor* b = part(1) ? part(1)->element->convertor() : nullptr;
+    if (!ObjectSet::isOpen() && (a || b))
+        partsTaken();
     if (!a || !b)
         return nullptr;
+    // Each part's element value lies at its element's place in the part's
+    // element (past the first word in a list of records, else at 0).
     member first, second;
-    init(first, 0, nullptr);
-    init(second, secondPosition(), nullptr);
+    init(first, part(0)->element->offset, nullptr);
+    init(second, secondPosition() + part(1)->element->offset, nullptr);
     IConvertor* pair = doubleConvertor(first, a, second, b, string(sep ? sep : " "));
     destroy(first);
     destroy(second);
@@ -123,9 +159,8 @@ IConvertor* SMultiTuple::pairConvertor()
 
 IConvertor* SMultiTuple::createConvertor()
 {
-    IAccessor* elements = elementAccessor();
     Reference<IConvertor> pair(pairConvertor());
-    if (!elements || !pair)
+    if (!pair)
         return nullptr;
     return arrayConvertor(handedOutAccessor(), pair.get(), false);
 }

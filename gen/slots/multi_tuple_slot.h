@@ -16,6 +16,8 @@ public:
     // Once its type adopted the two lists, whose list is its set's cut; its
     // accessor, made after the load, marks it (elementAccessor).
     bool holdsOnlySetObjects() const override { return adopted && lists.goesWithItsSet() && valuesGoWithSet(); }
+    // What it makes from its lists after the load marks them (partsTaken).
+    bool marksTakenParts() const override { return true; }
     void setup(const JSNode* node);
 
     void realize(SlotMaster* master) override;
@@ -23,6 +25,9 @@ public:
     IConvertor* createConvertor() override;
     FilterFactory* createFilterFor(IEnum*) override { return nullptr; }
     IAccessor* elementAccessor() override;
+    // For its convertor: one over what its lists hand out for theirs, so
+    // that it reads no list's element slots past their set.
+    IAccessor* handedOutAccessor() override;
     IView* createElementView(void* element, bool readOnly) override;
     Slot* lookupSlot(const char*) override { return nullptr; }
     // Storage laid out like the record's two lists, at their places.
@@ -42,5 +47,6 @@ private:
     // Where the second part of a pair starts in an element.
     uint32_t secondPosition();
     IConvertor* pairConvertor();
+    void partsTaken();
     bool adopted;
 };

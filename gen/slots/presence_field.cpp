@@ -1,8 +1,14 @@
 #include "gen/slots/presence_field.h"
 
+#include "api/packer/held_field.h"
+#include "foundation/block_object.h"
+
 namespace {
 
-class PresenceField : public IField {
+// A set's object, holding its inner packer as a slot holds its own
+// (HeldField): a list left to its set's drop leaves neither the packer nor a
+// count on a shared packer of the set behind.
+class PresenceField : public IField, public BlockObject {
 public:
     PresenceField(IField* inner, uint32_t at) : inner(inner), at(at) {}
     void unpack(const nv::message& msg, void* object) override
@@ -20,11 +26,11 @@ public:
     void keepHandedOut() override
     {
         IField::keepHandedOut();
-        inner->keepHandedOut();
+        inner.keepHandedOut();
     }
 
 private:
-    Reference<IField> inner;
+    HeldField inner;
     uint32_t at;
 };
 

@@ -179,6 +179,10 @@ public:
         return seldom ? record()->owner : nullptr;
     }
     void setOwner(Slot* value);
+    // Whether the slot, as an owner, marks its parts (takenByOwner) whenever
+    // it takes from them after the load (a tuple list): such a part may go
+    // with its set as a slot of the type's own does.
+    virtual bool marksTakenParts() const { return false; }
     // False until the slot first uses what few slots use (see Seldom).
     bool keepsSeldomState() const { return seldom != 0; }
 

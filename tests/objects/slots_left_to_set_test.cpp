@@ -21,6 +21,8 @@
 #include "gen/predicate/composite_predicates.h"
 #include "gen/predicate/value_predicates.h"
 #include "gen/slots/flag_slots.h"
+#include "gen/slots/multi_record_slot.h"
+#include "gen/slots/multi_tuple_slot.h"
 #include "gen/slots/number_table_slot.h"
 #include "gen/slots/object_slot.h"
 #include "gen/slots/status_slot.h"
@@ -62,6 +64,10 @@ struct Outside {
     Reference<IField> packer;
     Reference<IEnum> names;      // a value list's enumeration
     Reference<IConvertor> tuple; // over a record, not one value
+    Reference<IConvertor> list;  // over a list of records, not formatted
+    Reference<IAccessor> elements;
+    Reference<IView> view;
+    std::vector<unsigned char> viewed = std::vector<unsigned char>(256); // what the view shows
     uint32_t offset = 0;         // of the slot's value in its records
 };
 
@@ -782,6 +788,166 @@ TEST(SlotsLeftToSet, AListsConvertorAndFilterOutliveTheSetOfItsAccessor)
     }
 }
 
+// A list of records' convertor and filter read the records after the list,
+// its element slots and their set are gone: the records' own values, not
+// the slots, make and end what they hold.
+TEST(SlotsLeftToSet, AListOfRecordsConvertorAndFilterReadTheRecordsAfterTheDrop)
+{
+    // One value of an element: a number, or a text where text is given.
+    struct Value {
+        const char* slot;
+        uint32_t number;
+        const char* text;
+    };
+    const struct {
+        const char* name;
+        const char* slot;
+        std::vector<std::vector<Value>> elements;
+        const char* shown;
+        // An element the filter finds, and one it does not (null: no filter).
+        const char* found;
+        const char* missing;
+    } cases[] = {
+        {"records of a number and a text",
+         "{type:'multi', name:'n', id:'M1', c:[{type:'tuple', name:'e', sep:':', c:[{type:'number', name:'a', "
+         "id:'u1'}, {type:'string', name:'b', id:'s2'}]}]}",
+         {{{"a", 7, nullptr}, {"b", 0, "x"}}, {{"a", 8, nullptr}, {"b", 0, "y"}}},
+         "7:x, 8:y",
+         nullptr,
+         nullptr},
+        {"records of a number",
+         "{type:'multi', name:'n', id:'M1', c:[{type:'number', name:'a', id:'u1'}]}",
+         {{{"a", 7, nullptr}}, {{"a", 8, nullptr}}},
+         "7, 8",
+         "8",
+         "9"},
+        {"records of a text",
+         "{type:'multi', name:'n', id:'M1', c:[{type:'string', name:'a', id:'s1'}]}",
+         {{{"a", 0, "seven"}}, {{"a", 0, "eight"}}},
+         "seven, eight",
+         "eight",
+         "nine"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = BlockObject::live();
+        Reference<IConvertor> shown;
+        Reference<FilterFactory> filter;
+        std::vector<unsigned char> record;
+        uint32_t at = 0;
+        uint32_t stride = 0;
+        std::vector<uint32_t> texts; // where the texts lie in an element
+        {
+            ObjectSet set;
+            ASSERT_TRUE(set.open());
+            CType* type = typeOfLoad(set, c.slot);
+            ASSERT_NE(nullptr, type);
+            SMulti* list = static_cast<SMulti*>(type->slot("n"));
+            ASSERT_NE(nullptr, list);
+            shown = list->convertor();
+            ASSERT_TRUE(shown);
+            if (c.found) {
+                filter = list->filterFactory();
+                ASSERT_TRUE(filter);
+            }
+            at = list->offset;
+            record.resize(type->getRecordSize());
+            list->ctor(record.data());
+            IAccessor* elements = list->elementAccessor();
+            stride = elements->elementSize();
+            for (const auto& values : c.elements) {
+                ScratchElement made(elements);
+                for (const Value& v : values) {
+                    Slot* s = list->element->name && !strcmp(list->element->name, v.slot) ? list->element : nullptr;
+                    for (Slot* child : list->children)
+                        if (child->name && !strcmp(child->name, v.slot))
+                            s = child;
+                    ASSERT_NE(nullptr, s);
+                    unsigned char* value = static_cast<unsigned char*>(made.get()) + s->offset;
+                    if (v.text) {
+                        *reinterpret_cast<string*>(value) = string(v.text);
+                        if (&values == &c.elements[0])
+                            texts.push_back(s->offset);
+                    } else {
+                        *reinterpret_cast<uint32_t*>(value) = v.number;
+                    }
+                }
+                elements->add(record.data() + at, made.get());
+            }
+            delete type;
+            set.drop();
+        }
+        EXPECT_EQ(std::string(c.shown), shown->format(record.data() + at).c_str());
+        if (filter) {
+            vector<unsigned int> operators;
+            filter->listOperators(operators);
+            ASSERT_FALSE(operators.empty());
+            Reference<FilterPredicate> found(filter->makePredicate(operators[0], string(c.found)));
+            Reference<FilterPredicate> missing(filter->makePredicate(operators[0], string(c.missing)));
+            ASSERT_TRUE(found && missing);
+            EXPECT_NE(found->test(record.data()), missing->test(record.data()));
+        }
+        // The element slots are gone: the records are ended by hand.
+        vector<unsigned char>& records = *reinterpret_cast<vector<unsigned char>*>(record.data() + at);
+        for (uint32_t e = 0; e < records.size() / stride; ++e)
+            for (uint32_t t : texts)
+                reinterpret_cast<string*>(records.data() + e * stride + t)->~string();
+        records.~vector<unsigned char>();
+        shown = nullptr;
+        filter = nullptr;
+        EXPECT_EQ(before, BlockObject::live()) << "the holders let go of every object of the set";
+    }
+}
+
+// A list of pairs may pair a list of records with another list: each
+// element value is read at its element's place, and the pairs' convertor
+// reads the records after their element slots and set are gone.
+TEST(SlotsLeftToSet, AListOfPairsOverAListOfRecordsReadsItAfterTheDrop)
+{
+    const size_t before = BlockObject::live();
+    Reference<IConvertor> shown;
+    std::vector<unsigned char> record;
+    uint32_t recordsAt = 0, numbersAt = 0, textAt = 0, stride = 0;
+    {
+        ObjectSet set;
+        ASSERT_TRUE(set.open());
+        CType* type = typeOfLoad(set, "{type:'multituple', name:'n', sep:' via ', c:[{type:'multi', name:'d', id:'M1', "
+                                      "c:[{type:'string', name:'a', id:'s1'}]}, {type:'multinumber', name:'m', "
+                                      "id:'U2', c:[{type:'number'}]}]}");
+        ASSERT_NE(nullptr, type);
+        shown = type->slot("n")->convertor();
+        ASSERT_TRUE(shown);
+        SMulti* records = static_cast<SMulti*>(type->slot("d"));
+        Slot* numbers = type->slot("m");
+        ASSERT_TRUE(records && numbers);
+        record.resize(type->getRecordSize());
+        records->ctor(record.data());
+        numbers->ctor(record.data());
+        recordsAt = records->offset;
+        numbersAt = numbers->offset;
+        textAt = records->element->offset;
+        IAccessor* elements = records->elementAccessor();
+        stride = elements->elementSize();
+        {
+            ScratchElement made(elements);
+            *reinterpret_cast<string*>(static_cast<unsigned char*>(made.get()) + textAt) = string("hello");
+            elements->add(record.data() + recordsAt, made.get());
+        }
+        reinterpret_cast<vector<uint32_t>*>(record.data() + numbersAt)->add(5);
+        delete type;
+        set.drop();
+    }
+    EXPECT_EQ(std::string("hello via 5"), shown->format(record.data()).c_str());
+    // The element slots are gone: the records are ended by hand.
+    vector<unsigned char>& texts = *reinterpret_cast<vector<unsigned char>*>(record.data() + recordsAt);
+    for (uint32_t e = 0; e < texts.size() / stride; ++e)
+        reinterpret_cast<string*>(texts.data() + e * stride + textAt)->~string();
+    texts.~vector<unsigned char>();
+    reinterpret_cast<vector<uint32_t>*>(record.data() + numbersAt)->~vector<uint32_t>();
+    shown = nullptr;
+    EXPECT_EQ(before, BlockObject::live()) << "the holders let go of every object of the set";
+}
+
 // A list of scalars whose element holds only the set's is left to the drop
 // with its element and accessor; what is handed out of it (its element, by
 // the empty name, or its own convertor) or a kind holding more keeps the
@@ -791,11 +957,16 @@ TEST(SlotsLeftToSet, ListsOfPlainElementsAreLeftToTheDrop)
     const char* const NUMBERS = "{type:'multinumber', name:'n', id:'U1', c:[{type:'number'}]}";
     const char* const PAIRS = "{type:'multituple', name:'n', sep:' via ', c:[{type:'multiipaddr', name:'d', id:'U1', "
                               "c:[{type:'ipaddr'}]}, {type:'multinumber', name:'m', id:'U2', c:[{type:'number'}]}]}";
+    const char* const RECORDS = "{type:'multi', name:'n', id:'M1', c:[{type:'tuple', name:'e', c:[{type:'number', "
+                                "name:'a', id:'u1'}, {type:'string', name:'b', id:'s2'}]}]}";
     const struct {
         const char* name;
         const char* slot;
+        // Given the slot named "n".
         std::function<void(Slot&, Outside&)> takeFrom;
         bool left;
+        // The slot asked whether it is left.
+        const char* asked = "n";
     } cases[] = {
         {"a number list nothing took from", NUMBERS, [](Slot&, Outside&) {}, true},
         {"a text list", "{type:'multistring', name:'n', id:'S1', c:[{type:'string'}]}", [](Slot&, Outside&) {}, true},
@@ -821,8 +992,37 @@ TEST(SlotsLeftToSet, ListsOfPlainElementsAreLeftToTheDrop)
         {"a list with a list of names",
          "{type:'multinumber', name:'n', id:'U1', values:{type:'static', map:['zero', 'one']}, c:[{type:'number'}]}",
          [](Slot&, Outside&) {}, false},
-        {"a list of records",
-         "{type:'multi', name:'n', id:'M1', c:[{type:'tuple', name:'e', c:[{type:'number', name:'a', id:'u1'}]}]}",
+        // A list of records holds its packer, accessor, element and the
+        // slots its element registered, all of its set.
+        {"a list of records", RECORDS, [](Slot&, Outside&) {}, true},
+        {"a list of records with a text", "{type:'multi', name:'n', id:'M1', c:[{type:'string', name:'a', id:'s1'}]}",
+         [](Slot&, Outside&) {}, true},
+        {"a list of records' convertor", RECORDS, [](Slot& s, Outside& o) { o.list = s.convertor(); }, false},
+        {"a list of records' filter", "{type:'multi', name:'n', id:'M1', c:[{type:'number', name:'a', id:'u1'}]}",
+         [](Slot& s, Outside& o) { o.filter = s.filterFactory(); }, false},
+        {"a list of records' convertor, made by code", RECORDS,
+         [](Slot& s, Outside& o) { o.list = s.createConvertor(); }, false},
+        {"a list of records' element, by the empty name", RECORDS,
+         [](Slot& s, Outside& o) {
+             Slot* element = s.lookupSlot("");
+             ASSERT_NE(nullptr, element);
+             o.list = element->convertor();
+         },
+         false},
+        {"a list of records whose element holds a list of names",
+         "{type:'multi', name:'n', id:'M1', c:[{type:'tuple', name:'e', c:[{type:'number', name:'a', id:'u1', "
+         "values:{type:'static', map:['zero', 'one']}}]}]}",
+         [](Slot&, Outside&) {}, false},
+        // Its packer wraps the list's.
+        {"a number list with a presence byte",
+         "{type:'multinumber', name:'n', id:'U1', showdef:1, c:[{type:'number'}]}", [](Slot&, Outside&) {}, true},
+        {"a list of records with a presence byte",
+         "{type:'multi', name:'n', id:'M1', showdef:1, c:[{type:'tuple', name:'e', c:[{type:'number', name:'a', "
+         "id:'u1'}]}]}",
+         [](Slot&, Outside&) {}, true},
+        {"a list of records of lists",
+         "{type:'multi', name:'n', id:'M1', c:[{type:'tuple', name:'e', c:[{type:'multinumber', name:'a', id:'U1', "
+         "c:[{type:'number'}]}]}]}",
          [](Slot&, Outside&) {}, false},
         // Its embedded type goes whole with it (the cases below).
         {"a number table", "{type:'numbertable', name:'n', id:'U1', c:[{type:'number', name:'p'}]}",
@@ -889,6 +1089,35 @@ TEST(SlotsLeftToSet, ListsOfPlainElementsAreLeftToTheDrop)
         // its type; its accessor made after the load is of no set.
         {"a list of pairs", PAIRS, [](Slot&, Outside&) {}, true},
         {"a list of pairs' accessor", PAIRS, [](Slot& s, Outside&) { EXPECT_NE(nullptr, s.elementAccessor()); }, false},
+        // Its two lists are slots of its type, which it marks when it takes
+        // from them after the load.
+        {"a list of pairs' first list", PAIRS, [](Slot&, Outside&) {}, true, "d"},
+        {"a list of pairs' second list", PAIRS, [](Slot&, Outside&) {}, true, "m"},
+        {"a list of pairs' accessor, over its lists' accessors", PAIRS,
+         [](Slot& s, Outside& o) { o.elements = s.elementAccessor(); }, false, "d"},
+        {"a list of pairs' convertor, over its lists' elements", PAIRS,
+         [](Slot& s, Outside& o) { o.list = s.convertor(); }, false, "m"},
+        {"a list of pairs' element view, over its lists' elements", PAIRS,
+         [](Slot& s, Outside& o) {
+             o.view = static_cast<AMulti&>(s).createElementView(o.viewed.data(), true);
+             EXPECT_TRUE(o.view);
+         },
+         false, "d"},
+        {"a list of pairs' convertor, made by code", PAIRS,
+         [](Slot& s, Outside& o) { o.list = s.createConvertor(); }, false, "d"},
+        {"a list of pairs' list's convertor", PAIRS,
+         [](Slot& s, Outside& o) { o.list = static_cast<SMultiTuple&>(s).lists[1]->convertor(); }, false, "m"},
+        {"a list of pairs' list's element, by the empty name", PAIRS,
+         [](Slot& s, Outside& o) {
+             Slot* element = static_cast<SMultiTuple&>(s).lists[1]->lookupSlot("");
+             ASSERT_NE(nullptr, element);
+             o.convertor = element->convertor();
+         },
+         false, "m"},
+        {"a list of pairs whose list's element holds a list of names",
+         "{type:'multituple', name:'n', c:[{type:'multiipaddr', name:'d', id:'U1', c:[{type:'ipaddr'}]}, "
+         "{type:'multinumber', name:'m', id:'U2', c:[{type:'number', values:{type:'static', map:['zero', 'one']}}]}]}",
+         [](Slot&, Outside&) {}, false, "m"},
         // A tuple's elements are slots of its type; its texts and their list
         // are its set's.
         {"a tuple",
@@ -921,10 +1150,12 @@ TEST(SlotsLeftToSet, ListsOfPlainElementsAreLeftToTheDrop)
             set.close();
             Slot* slot = type->slot("n");
             ASSERT_NE(nullptr, slot);
+            Slot* asked = type->slot(c.asked);
+            ASSERT_NE(nullptr, asked);
             // As its type tells: asked as it is realized, marked after.
-            const bool goesAtRealize = slot->goesWithItsSet();
+            const bool goesAtRealize = asked->goesWithItsSet();
             c.takeFrom(*slot, outside);
-            EXPECT_EQ(c.left, goesAtRealize && !Slot::isMarkedToVisit(slot));
+            EXPECT_EQ(c.left, goesAtRealize && !Slot::isMarkedToVisit(asked));
             delete type;
             set.drop();
         }
@@ -1116,3 +1347,4 @@ TEST(SlotsLeftToSet, SlotsThatOwnATypeGoWithItUntilSomethingIsTakenFromIt)
 }
 
 } // namespace
+
