@@ -271,10 +271,13 @@ inline bool JSParser::appendToken(const char* text, size_t length)
 // Closes the token's text with 4 - (length mod 4) zero bytes and answers it.
 inline const char* JSParser::closeToken()
 {
-    static const char zeros[4] = {0, 0, 0, 0};
     size_t length = static_cast<size_t>(writePosition - tokenStart);
-    if (!appendToken(zeros, 4 - (length & 3)))
+    // One store of four zero bytes, of which the ones that close the text
+    // are kept: a copy of one to three bytes took a loop at every token.
+    if (__builtin_expect(static_cast<size_t>(blockEnd - writePosition) < 4, 0) && !moveToken(4))
         return nullptr;
+    memset(writePosition, 0, 4);
+    writePosition += 4 - (length & 3);
     return tokenStart;
 }
 
