@@ -18,8 +18,6 @@ const size_t BLOCK_BYTES = 4092;
 const size_t LARGEST_GROWN_BLOCK = 65536 - 16;
 // Containers open at once before the stack asks the heap again.
 const uint32_t FIRST_STACK_DEPTH = 16;
-// Or'd into a token's length when it holds a zero byte: too long to record.
-const size_t ZERO_INSIDE = JSNode::MAX_RECORDED_LENGTH + 1;
 
 enum CharClass : uint16_t {
     SPACE = 1, // the C library's white space
@@ -52,7 +50,7 @@ struct CharTable {
                 b |= ALNUM;
             if (digit || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))
                 b |= HEX;
-            // A zero byte stops a run too, only to be noted (tokenZero).
+            // A zero byte stops a run too, only to be noted (tokenHasZero).
             if (c == '\'' || c == '\\' || c == 0)
                 b |= SINGLE_STOP;
             if (c == '"' || c == '\\' || c == 0)
@@ -88,8 +86,8 @@ inline uint32_t digitValue(unsigned char c)
 
 JSParser::JSParser()
     : state(STATE_VALUE), firstBlock(nullptr), currentBlock(nullptr), spareBlocks(nullptr), writePosition(nullptr),
-      blockEnd(nullptr), tokenStart(nullptr), pendingName(nullptr), pendingNameLength(0), escape(false), tokenZero(0),
-      depth(0), stopDepth(1), rootNode(nullptr), keyMode(KEY_NONE), numberBase(0), numberDigits(0),
+      blockEnd(nullptr), tokenStart(nullptr), pendingName(nullptr), pendingNameLength(0), escape(false),
+      tokenHasZero(false), depth(0), stopDepth(1), rootNode(nullptr), keyMode(KEY_NONE), numberBase(0), numberDigits(0),
       numberInvalid(false), numberOverflow(false), numberValue(0), word(nullptr), wordLength(0), wordInvalid(false)
 {
     stack.reserve(FIRST_STACK_DEPTH);
@@ -133,7 +131,7 @@ bool JSParser::reset()
     pendingName = nullptr;
     pendingNameLength = 0;
     escape = false;
-    tokenZero = 0;
+    tokenHasZero = false;
     keyMode = KEY_NONE;
     numberBase = numberDigits = 0;
     numberInvalid = numberOverflow = false;
@@ -286,8 +284,12 @@ inline bool JSParser::appendToken(const char* text, size_t length)
 inline const char* JSParser::closeToken(uint16_t& recorded)
 {
     size_t length = static_cast<size_t>(writePosition - tokenStart);
-    // A zero byte inside makes the length one that does not fit.
-    recorded = JSNode::recordedLength(length | tokenZero);
+    recorded = JSNode::recordedLength(length);
+    // Cleared here, where it is read, rather than at every token's start.
+    if (__builtin_expect(tokenHasZero, 0)) {
+        recorded = 0;
+        tokenHasZero = false;
+    }
     // One store of four zero bytes, of which the ones that close the text
     // are kept: a copy of one to three bytes took a loop at every token.
     if (__builtin_expect(static_cast<size_t>(blockEnd - writePosition) < 4, 0) && !moveToken(4))
@@ -372,7 +374,6 @@ const unsigned char* JSParser::readKey(const unsigned char* p, const unsigned ch
         if (p == end)
             return p;
         tokenStart = writePosition;
-        tokenZero = 0;
         if (*p == '\'' || *p == '"') {
             keyMode = *p == '\'' ? KEY_SINGLE : KEY_DOUBLE;
             ++p;
@@ -391,7 +392,7 @@ const unsigned char* JSParser::readKey(const unsigned char* p, const unsigned ch
                 ++stop;
             if (stop == end || *stop != 0)
                 break;
-            tokenZero = ZERO_INSIDE;
+            tokenHasZero = true;
             ++stop;
         }
         const unsigned char* q = stop < end ? stop : nullptr;
@@ -451,7 +452,7 @@ const unsigned char* JSParser::readString(const unsigned char* p, const unsigned
                 c = '\n';
             escape = false;
             if (c == 0)
-                tokenZero = ZERO_INSIDE;
+                tokenHasZero = true;
             if (!appendToken(&c, 1)) {
                 state = STATE_ERROR;
                 return p;
@@ -467,14 +468,16 @@ const unsigned char* JSParser::readString(const unsigned char* p, const unsigned
         p = q;
         if (p == end)
             return p;
+        // A run stops at the quote, a backslash or a zero byte: one compare
+        // tells the quotes (34 and 39) from the other two (0 and 92).
         const unsigned char c = *p++;
-        if (c == '\\') {
-            escape = true;
-            continue;
-        }
-        if (c == 0) {
+        if (__builtin_expect(static_cast<unsigned char>(c - 1) >= '\'', 0)) {
+            if (c == '\\') {
+                escape = true;
+                continue;
+            }
             // Kept, as before the stop: the text a reader sees ends here.
-            tokenZero = ZERO_INSIDE;
+            tokenHasZero = true;
             if (!appendToken("", 1)) {
                 state = STATE_ERROR;
                 return p;
@@ -589,7 +592,6 @@ int JSParser::feed(const char* text, int length)
                 ++p;
                 tokenStart = writePosition;
                 escape = false;
-                tokenZero = 0;
                 state = c == '\'' ? STATE_SINGLE_QUOTED : STATE_DOUBLE_QUOTED;
             } else if (is(c, DIGIT)) {
                 ++p;

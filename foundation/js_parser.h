@@ -105,9 +105,9 @@ private:
     const char* pendingName;
     uint16_t pendingNameLength; // recorded form (JSNode::nameLength)
     bool escape;
-    // ZERO_INSIDE when the token holds a zero byte (its text ends there for
-    // every reader of it, so its length is recorded as not known), else 0.
-    size_t tokenZero;
+    // The open token holds a zero byte: its text ends there for every reader
+    // of it, so its length is recorded as not known. Cleared by closeToken.
+    bool tokenHasZero;
     // The open containers are stack[0, depth); the vector only grows, so
     // opening and closing at depths already reached asks nothing of the heap.
     vector<Container> stack;
