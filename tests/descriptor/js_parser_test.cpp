@@ -243,13 +243,16 @@ TEST(JSParser, NodeAccessors)
 TEST(JSParser, TextsAreClosedOnFourByteSteps)
 {
     JSParser parser;
-    const char text[] = "{k:'',kk:'abc',kkk:'abcd'}";
+    const char text[] = "{k:'',kk:'abc',kkk:'abcd',a:'x',b:'xy',c:'xyzab',d:'xyzabcdef'}";
     ASSERT_GT(parser.feed(text, sizeof text - 1), 0);
     for (const JSNode* n = parser.root()->value.child; n; n = n->next) {
-        size_t length = strlen(n->value.text);
-        size_t padded = length + 4 - length % 4;
-        for (size_t i = length; i < padded; ++i)
-            EXPECT_EQ(0, n->value.text[i]) << n->name;
+        // Keys too: a key's text is followed at once by its value's.
+        for (const char* token : {n->value.text, n->name}) {
+            size_t length = strlen(token);
+            size_t padded = length + 4 - length % 4;
+            for (size_t i = length; i < padded; ++i)
+                EXPECT_EQ(0, token[i]) << n->name;
+        }
     }
 }
 
