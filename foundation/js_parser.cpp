@@ -19,22 +19,24 @@ const size_t LARGEST_GROWN_BLOCK = 65536 - 16;
 // Containers open at once before the stack asks the heap again.
 const uint32_t FIRST_STACK_DEPTH = 16;
 
-enum CharClass : unsigned char {
+enum CharClass : uint16_t {
     SPACE = 1, // the C library's white space
     ALNUM = 2, // bare key characters
     DIGIT = 4,
     HEX = 8,
     LOWER = 16,
-    SINGLE_STOP = 32, // ends a run inside a '...' string
-    DOUBLE_STOP = 64, // ends a run inside a "..." string
+    SINGLE_STOP = 32,      // ends a run inside a '...' string
+    DOUBLE_STOP = 64,      // ends a run inside a "..." string
+    SINGLE_KEY_STOP = 128, // ends a run inside a '...' key
+    DOUBLE_KEY_STOP = 256, // ends a run inside a "..." key
 };
 
 struct CharTable {
-    unsigned char bits[256];
+    uint16_t bits[256];
     constexpr CharTable() : bits()
     {
         for (int c = 0; c < 256; ++c) {
-            unsigned char b = 0;
+            uint16_t b = 0;
             if (c == ' ' || (c >= '\t' && c <= '\r'))
                 b |= SPACE;
             bool digit = c >= '0' && c <= '9';
@@ -48,10 +50,15 @@ struct CharTable {
                 b |= ALNUM;
             if (digit || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))
                 b |= HEX;
-            if (c == '\'' || c == '\\')
+            // A zero byte stops a run too, only to be noted (tokenHasZero).
+            if (c == '\'' || c == '\\' || c == 0)
                 b |= SINGLE_STOP;
-            if (c == '"' || c == '\\')
+            if (c == '"' || c == '\\' || c == 0)
                 b |= DOUBLE_STOP;
+            if (c == '\'' || c == 0)
+                b |= SINGLE_KEY_STOP;
+            if (c == '"' || c == 0)
+                b |= DOUBLE_KEY_STOP;
             bits[c] = b;
         }
     }
@@ -59,7 +66,7 @@ struct CharTable {
 
 constexpr CharTable CHARS;
 
-inline bool is(unsigned char c, unsigned char cls) { return (CHARS.bits[c] & cls) != 0; }
+inline bool is(unsigned char c, uint16_t cls) { return (CHARS.bits[c] & cls) != 0; }
 
 inline const unsigned char* skipSpaces(const unsigned char* p, const unsigned char* end)
 {
@@ -79,9 +86,9 @@ inline uint32_t digitValue(unsigned char c)
 
 JSParser::JSParser()
     : state(STATE_VALUE), firstBlock(nullptr), currentBlock(nullptr), spareBlocks(nullptr), writePosition(nullptr),
-      blockEnd(nullptr), tokenStart(nullptr), pendingName(nullptr), escape(false), depth(0), stopDepth(1),
-      rootNode(nullptr), keyMode(KEY_NONE), numberBase(0), numberDigits(0), numberInvalid(false), numberOverflow(false),
-      numberValue(0), word(nullptr), wordLength(0), wordInvalid(false)
+      blockEnd(nullptr), tokenStart(nullptr), pendingName(nullptr), pendingNameLength(0), escape(false),
+      tokenHasZero(false), depth(0), stopDepth(1), rootNode(nullptr), keyMode(KEY_NONE), numberBase(0), numberDigits(0),
+      numberInvalid(false), numberOverflow(false), numberValue(0), word(nullptr), wordLength(0), wordInvalid(false)
 {
     stack.reserve(FIRST_STACK_DEPTH);
     if (!addBlock(BLOCK_BYTES))
@@ -99,6 +106,8 @@ void JSParser::startRoot()
     rootNode->name = nullptr;
     rootNode->next = nullptr;
     rootNode->kind = JSNode::JS_ROOT;
+    rootNode->nameLength = 0;
+    rootNode->textLength = 0;
     rootNode->value.number = 0;
     Container bottom = {rootNode, &rootNode->value.child};
     push(bottom);
@@ -120,7 +129,9 @@ bool JSParser::reset()
     blockEnd = writePosition + BLOCK_BYTES;
     tokenStart = nullptr;
     pendingName = nullptr;
+    pendingNameLength = 0;
     escape = false;
+    tokenHasZero = false;
     keyMode = KEY_NONE;
     numberBase = numberDigits = 0;
     numberInvalid = numberOverflow = false;
@@ -268,25 +279,38 @@ inline bool JSParser::appendToken(const char* text, size_t length)
     return true;
 }
 
-// Closes the token's text with 4 - (length mod 4) zero bytes and answers it.
-inline const char* JSParser::closeToken()
+// Closes the token's text with 4 - (length mod 4) zero bytes and answers it,
+// with its length in the form a node records.
+inline const char* JSParser::closeToken(uint16_t& recorded)
 {
-    static const char zeros[4] = {0, 0, 0, 0};
     size_t length = static_cast<size_t>(writePosition - tokenStart);
-    if (!appendToken(zeros, 4 - (length & 3)))
+    recorded = JSNode::recordedLength(length);
+    // Cleared here, where it is read, rather than at every token's start.
+    if (__builtin_expect(tokenHasZero, 0)) {
+        recorded = 0;
+        tokenHasZero = false;
+    }
+    // One store of four zero bytes, of which the ones that close the text
+    // are kept: a copy of one to three bytes took a loop at every token.
+    if (__builtin_expect(static_cast<size_t>(blockEnd - writePosition) < 4, 0) && !moveToken(4))
         return nullptr;
+    memset(writePosition, 0, 4);
+    writePosition += 4 - (length & 3);
     return tokenStart;
 }
 
-inline JSNode* JSParser::makeNode(uint32_t kind)
+inline JSNode* JSParser::makeNode(uint32_t kind, uint16_t textLength)
 {
     JSNode* node = allocateNode();
     if (!node)
         return nullptr;
     node->name = pendingName;
+    node->nameLength = pendingNameLength;
     pendingName = nullptr;
+    pendingNameLength = 0;
     node->next = nullptr;
     node->kind = kind;
+    node->textLength = textLength;
     node->value.number = 0;
     Container& parent = top();
     *parent.link = node;
@@ -359,11 +383,18 @@ const unsigned char* JSParser::readKey(const unsigned char* p, const unsigned ch
     }
     if (keyMode == KEY_SINGLE || keyMode == KEY_DOUBLE) {
         // Quoted keys have no escapes; they may span chunks like any token.
-        // Keys are a few characters: a plain scan beats a library call.
-        unsigned char quote = keyMode == KEY_SINGLE ? '\'' : '"';
+        // Keys are a few characters: a plain scan beats a library call. A
+        // zero byte is kept as a byte like any other, and noted.
+        const uint16_t stopAt = keyMode == KEY_SINGLE ? SINGLE_KEY_STOP : DOUBLE_KEY_STOP;
         const unsigned char* stop = p;
-        while (stop < end && *stop != quote)
+        for (;;) {
+            while (stop < end && !is(*stop, stopAt))
+                ++stop;
+            if (stop == end || *stop != 0)
+                break;
+            tokenHasZero = true;
             ++stop;
+        }
         const unsigned char* q = stop < end ? stop : nullptr;
         if (!appendToken(reinterpret_cast<const char*>(p), static_cast<size_t>(stop - p))) {
             state = STATE_ERROR;
@@ -392,12 +423,14 @@ const unsigned char* JSParser::readKey(const unsigned char* p, const unsigned ch
         state = STATE_ERROR;
         return p;
     }
-    const char* name = closeToken();
+    uint16_t length;
+    const char* name = closeToken(length);
     if (!name) {
         state = STATE_ERROR;
         return p;
     }
     pendingName = name;
+    pendingNameLength = length;
     keyMode = KEY_NONE;
     state = STATE_VALUE;
     return p + 1;
@@ -405,7 +438,7 @@ const unsigned char* JSParser::readKey(const unsigned char* p, const unsigned ch
 
 const unsigned char* JSParser::readString(const unsigned char* p, const unsigned char* end)
 {
-    const unsigned char stop = state == STATE_SINGLE_QUOTED ? SINGLE_STOP : DOUBLE_STOP;
+    const uint16_t stop = state == STATE_SINGLE_QUOTED ? SINGLE_STOP : DOUBLE_STOP;
     for (;;) {
         if (escape) {
             if (p == end)
@@ -418,6 +451,8 @@ const unsigned char* JSParser::readString(const unsigned char* p, const unsigned
             else if (c == 'n')
                 c = '\n';
             escape = false;
+            if (c == 0)
+                tokenHasZero = true;
             if (!appendToken(&c, 1)) {
                 state = STATE_ERROR;
                 return p;
@@ -433,12 +468,25 @@ const unsigned char* JSParser::readString(const unsigned char* p, const unsigned
         p = q;
         if (p == end)
             return p;
-        if (*p++ == '\\') {
-            escape = true;
+        // A run stops at the quote, a backslash or a zero byte: one compare
+        // tells the quotes (34 and 39) from the other two (0 and 92).
+        const unsigned char c = *p++;
+        if (__builtin_expect(static_cast<unsigned char>(c - 1) >= '\'', 0)) {
+            if (c == '\\') {
+                escape = true;
+                continue;
+            }
+            // Kept, as before the stop: the text a reader sees ends here.
+            tokenHasZero = true;
+            if (!appendToken("", 1)) {
+                state = STATE_ERROR;
+                return p;
+            }
             continue;
         }
-        const char* text = closeToken();
-        JSNode* node = text ? makeNode(JSNode::JS_STRING) : nullptr;
+        uint16_t length;
+        const char* text = closeToken(length);
+        JSNode* node = text ? makeNode(JSNode::JS_STRING, length) : nullptr;
         if (!node) {
             state = STATE_ERROR;
             return p;

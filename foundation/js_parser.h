@@ -80,8 +80,8 @@ private:
     JSNode* allocateNodeInNewBlock();
     bool appendToken(const char* text, size_t length);
     bool moveToken(size_t extra);
-    const char* closeToken();
-    JSNode* makeNode(uint32_t kind);
+    const char* closeToken(uint16_t& recorded);
+    JSNode* makeNode(uint32_t kind, uint16_t textLength = 0);
     bool openContainer(uint32_t kind);
     void closeContainer();
     void complete();
@@ -103,7 +103,11 @@ private:
     char* tokenStart;
 
     const char* pendingName;
+    uint16_t pendingNameLength; // recorded form (JSNode::nameLength)
     bool escape;
+    // The open token holds a zero byte: its text ends there for every reader
+    // of it, so its length is recorded as not known. Cleared by closeToken.
+    bool tokenHasZero;
     // The open containers are stack[0, depth); the vector only grows, so
     // opening and closing at depths already reached asks nothing of the heap.
     vector<Container> stack;

@@ -11,14 +11,23 @@ char* JSNode::dupString() const
 {
     if (kind != JS_STRING)
         return nullptr;
-    size_t length = strlen(value.text);
+    size_t length = textSize();
     char* copy = static_cast<char*>(malloc(length + 1));
     if (copy)
         memcpy(copy, value.text, length + 1);
     return copy;
 }
 
-bool JSNode::equals(const char* text) const { return kind == JS_STRING && text && strcmp(value.text, text) == 0; }
+bool JSNode::equals(const char* text) const
+{
+    if (kind != JS_STRING || !text)
+        return false;
+    // A recorded length says the text has no zero before it: a byte past the
+    // caller's shorter text is never reached, the compare stops at its zero.
+    if (textLength)
+        return strncmp(value.text, text, textLength) == 0 && text[textLength] == '\0';
+    return strcmp(value.text, text) == 0;
+}
 
 uint32_t JSNode::childCount() const
 {
@@ -34,9 +43,9 @@ const JSNode* JSNode::child(const char* key) const
 {
     if (kind != JS_OBJECT && kind != JS_ARRAY && kind != JS_ROOT)
         return nullptr;
+    const size_t keyLength = strlen(key);
     for (const JSNode* n = value.child; n; n = n->next) {
-        // The first letter passes over most members without a call.
-        if (n->name && n->name[0] == key[0] && strcmp(n->name, key) == 0)
+        if (n->hasName(key, keyLength))
             return n;
     }
     return nullptr;
@@ -44,8 +53,13 @@ const JSNode* JSNode::child(const char* key) const
 
 const JSNode* JSNode::typeChild() const
 {
-    const JSNode* type = child("type");
-    return type && type->kind == JS_STRING ? type : nullptr;
+    if (kind != JS_OBJECT && kind != JS_ARRAY && kind != JS_ROOT)
+        return nullptr;
+    for (const JSNode* n = value.child; n; n = n->next) {
+        if (n->hasName("type"))
+            return n->kind == JS_STRING ? n : nullptr;
+    }
+    return nullptr;
 }
 
 unsigned int* JSNode::toU32List() const

@@ -1,7 +1,11 @@
 #pragma once
 // One node of the tree that the descriptor text reader builds. Nodes and their
 // texts live in the reader's arena and stay valid until it is freed.
+#include <stddef.h>
 #include <stdint.h>
+#include <string.h>
+
+#include "foundation/same_bytes.h"
 
 struct JSNode {
     enum Kind : uint32_t {
@@ -21,7 +25,52 @@ struct JSNode {
     const char* name; // key of an object member; null for array elements and the root
     JSNode* next;     // next sibling, in text order
     uint32_t kind;
+    // The byte lengths of name and of a string node's text as the reader
+    // found them, so that compares and copies need not measure again. 0 means
+    // "not known, measure it": a node built by hand, an empty text, a length
+    // past 65535, a text holding a zero byte. They fill the room that kind's
+    // alignment before value leaves, so a node is no larger.
+    uint16_t nameLength = 0;
+    uint16_t textLength = 0;
     Value value;
+
+    // Largest length recorded; a longer one is recorded as 0.
+    static const size_t MAX_RECORDED_LENGTH = 0xFFFF;
+    // The recorded form of a length: itself, or 0 when it does not fit.
+    static uint16_t recordedLength(size_t length)
+    {
+        return length <= MAX_RECORDED_LENGTH ? static_cast<uint16_t>(length) : 0;
+    }
+    // strlen(name) (0 for no name), from the record when it has one.
+    size_t nameSize() const { return nameLength ? nameLength : name ? strlen(name) : 0; }
+    // strlen of a string node's text, from the record when it has one.
+    size_t textSize() const { return textLength ? textLength : strlen(value.text); }
+
+    // Whether the name is the literal key: its recorded length, then its
+    // bytes by a compare of a length fixed when compiling; unrecorded, byte
+    // by byte up to the key's zero, stopping at the first difference (so
+    // never past the name's own zero). For literals only: a char array
+    // filled at run time would be taken at its full size.
+    template <size_t N> bool hasName(const char (&key)[N]) const
+    {
+        if (!name)
+            return false;
+        if (nameLength)
+            return nameLength == N - 1 && sameBytes<N - 1>(name, key);
+        for (size_t i = 0; i < N; ++i)
+            if (name[i] != key[i])
+                return false;
+        return true;
+    }
+    // The same for a key of keyLength == strlen(key) bytes known at run time.
+    bool hasName(const char* key, size_t keyLength) const
+    {
+        if (!name)
+            return false;
+        if (nameLength)
+            return nameLength == keyLength && sameBytes(name, key, keyLength);
+        return strcmp(name, key) == 0;
+    }
 
     // The number as a 32-bit int, or the default for other kinds.
     int asInt(int defaultValue) const;
@@ -44,3 +93,7 @@ struct JSNode {
     // The same into the caller's room of at least childCount() + 1 words.
     void toU32List(unsigned int* into) const;
 };
+
+// The lengths live in what was padding: the reader's arena holds tens of
+// thousands of nodes a descriptor set.
+static_assert(sizeof(JSNode) == (sizeof(void*) == 8 ? 32 : 24), "JSNode grew");

@@ -208,13 +208,18 @@ void releaseSharedText(const char* text)
 
 void replaceSharedText(const char*& owned, const char* text)
 {
+    replaceSharedText(owned, text, text ? strlen(text) : 0);
+}
+
+void replaceSharedText(const char*& owned, const char* text, size_t length)
+{
     if (!owned) {
         // Nothing to release: every first text of a load's objects.
         if (text)
-            owned = ObjectSet::isOpen() ? ObjectSet::copyText(text, strlen(text)) : sharedTextCopy(text, strlen(text));
+            owned = ObjectSet::isOpen() ? ObjectSet::copyText(text, length) : sharedTextCopy(text, length);
         return;
     }
-    const char* copy = sharedTextCopy(text);
+    const char* copy = sharedTextCopy(text, length);
     releaseSharedText(owned);
     owned = copy;
 }

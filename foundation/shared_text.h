@@ -32,6 +32,8 @@ void releaseSharedText(const char* text);
 // Replaces an owned shared text by a copy of text (null clears it). The copy
 // is made before the old text goes, so text may point into it.
 void replaceSharedText(const char*& owned, const char* text);
+// The same for a text of length == strlen(text) bytes.
+void replaceSharedText(const char*& owned, const char* text, size_t length);
 
 // Blocks holding at least one live text or descriptor object (they share
 // the blocks, foundation/descriptor_blocks.h), the block being cut included.

@@ -93,13 +93,13 @@ IView* addressEditor(ATextSlot* slot, Skin* skin, void* record, bool formReadOnl
 // Reads a key whose value is a field id of the letter; false otherwise.
 bool idOf(const JSNode* c, const char* key, char letter, uint32_t& id)
 {
-    return isKey(c, key) && fieldIdKey(c, letter, id);
+    return matchesKey(c, key) && fieldIdKey(c, letter, id);
 }
 
 bool hasKey(const JSNode* node, const char* key)
 {
     for (const JSNode* c = firstSlotKey(node); c; c = c->next)
-        if (isKey(c, key))
+        if (matchesKey(c, key))
             return true;
     return false;
 }

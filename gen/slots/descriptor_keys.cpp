@@ -61,17 +61,11 @@ uint32_t numberKey(const JSNode* child, uint32_t otherwise)
     return child->kind == JSNode::JS_NUMBER ? static_cast<uint32_t>(child->value.number) : otherwise;
 }
 
-FieldIdPair::FieldIdPair(const char* firstKey_, char firstLetter_, const char* secondKey_, char secondLetter_)
-    : first(0), second(0), firstKey(firstKey_), secondKey(secondKey_), firstLetter(firstLetter_),
-      secondLetter(secondLetter_), haveFirst(false), haveSecond(false)
-{
-}
-
 bool FieldIdPair::read(const JSNode* child)
 {
-    if (isKey(child, firstKey) && fieldIdKey(child, firstLetter, first))
+    if (child->hasName(firstKey, firstLength) && fieldIdKey(child, firstLetter, first))
         return haveFirst = true;
-    if (secondKey && isKey(child, secondKey) && fieldIdKey(child, secondLetter, second))
+    if (secondKey && child->hasName(secondKey, secondLength) && fieldIdKey(child, secondLetter, second))
         return haveSecond = true;
     return false;
 }

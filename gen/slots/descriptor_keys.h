@@ -24,9 +24,14 @@ inline const JSNode* firstChild(const JSNode* node)
 // ignore them. A map's and an item's reader start here too.
 // Out of line: some eighty walks start here.
 const JSNode* firstSlotKey(const JSNode* node);
-// Inline, first letters first: a slot's setup walks a chain of these for each
-// child, and most keys differ from most names in their first letter.
-inline bool isKey(const JSNode* child, const char* key)
+// Whether the child's key is the literal key. Inline, the length first: a
+// slot's setup walks a chain of these for each child, most keys differ from
+// most names in their length or first bytes, and the reader recorded the
+// name's length (JSNode::hasName). A key known only at run time takes
+// matchesKey: a template on the literal's size is not chosen for a pointer.
+template <size_t N> inline bool isKey(const JSNode* child, const char (&key)[N]) { return child->hasName(key); }
+// The same for a key that is not a literal: first letters first.
+inline bool matchesKey(const JSNode* child, const char* key)
 {
     const char* name = child->name;
     if (!name || name[0] != key[0])
@@ -43,7 +48,7 @@ inline bool isKey(const JSNode* child, const char* key)
 // its first child key there and makes the children from it after the walk:
 // their refusal lines then follow the levels' and see the node's last name,
 // as when the kind walked the node a second time.
-inline const JSNode* keyFrom(const JSNode* c, const char* key)
+template <size_t N> inline const JSNode* keyFrom(const JSNode* c, const char (&key)[N])
 {
     while (c && !isKey(c, key))
         c = c->next;
@@ -62,9 +67,13 @@ char* textCopy(const JSNode* child);
 void replaceText(const char*& owned, const JSNode* child);
 // The same for a shared text (foundation/shared_text.h): the text node's
 // copy, or null for every other kind. Inline: tens of thousands a load.
+// The text's length comes from the reader's record where it has one.
 inline void replaceSharedText(const char*& owned, const JSNode* child)
 {
-    replaceSharedText(owned, child->kind == JSNode::JS_STRING ? child->value.text : static_cast<const char*>(nullptr));
+    if (child->kind == JSNode::JS_STRING)
+        replaceSharedText(owned, child->value.text, child->textSize());
+    else
+        replaceSharedText(owned, nullptr, 0);
 }
 // A field id key: a text of the type letter followed by 1 to 8 hexadecimal
 // digits ("u1a" is the u32 field 0x1a). False for any other node or letter.
@@ -78,7 +87,13 @@ uint32_t numberKey(const JSNode* child, uint32_t otherwise);
 // second it may do without, reads them the same way (secondKey null: one).
 class FieldIdPair {
 public:
-    FieldIdPair(const char* firstKey, char firstLetter, const char* secondKey, char secondLetter);
+    // Inline: the keys are literals, whose lengths then cost nothing.
+    FieldIdPair(const char* firstKey_, char firstLetter_, const char* secondKey_, char secondLetter_)
+        : first(0), second(0), firstKey(firstKey_), secondKey(secondKey_), firstLength(strlen(firstKey_)),
+          secondLength(secondKey_ ? strlen(secondKey_) : 0), firstLetter(firstLetter_), secondLetter(secondLetter_),
+          haveFirst(false), haveSecond(false)
+    {
+    }
     // True when the child is either key with its letter; its id is kept.
     // Out of line: inline, each of the kinds that read a pair held a copy,
     // each read from the second level again at its slots.
@@ -93,6 +108,8 @@ public:
 private:
     const char* firstKey;
     const char* secondKey;
+    size_t firstLength;
+    size_t secondLength;
     char firstLetter;
     char secondLetter;
     bool haveFirst;

@@ -36,7 +36,7 @@ struct ListKeys {
     {
         if (ids.read(child))
             return true;
-        if (!numberName || !isKey(child, numberName))
+        if (!numberName || !matchesKey(child, numberName))
             return false;
         number = numberKey(child, 0);
         haveNumber = true;

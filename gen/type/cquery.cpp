@@ -11,11 +11,7 @@ namespace {
 // The naming keys of a query name its result rows.
 bool namesResults(const JSNode* c)
 {
-    static const char* const KEYS[] = {"name", "nameval", "prefix", "treeon", "iconon"};
-    for (const char* key : KEYS)
-        if (isKey(c, key))
-            return true;
-    return false;
+    return isKey(c, "name") || isKey(c, "nameval") || isKey(c, "prefix") || isKey(c, "treeon") || isKey(c, "iconon");
 }
 
 } // namespace

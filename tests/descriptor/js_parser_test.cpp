@@ -235,7 +235,7 @@ TEST(JSParser, NodeAccessors)
     free(copy);
 
     // The root counts its one top-level value.
-    JSNode rootLike = {nullptr, nullptr, JSNode::JS_ROOT, {0}};
+    JSNode rootLike = {nullptr, nullptr, JSNode::JS_ROOT, 0, 0, {0}};
     rootLike.value.child = const_cast<JSNode*>(object);
     EXPECT_EQ(1u, rootLike.childCount());
 }
@@ -243,13 +243,16 @@ TEST(JSParser, NodeAccessors)
 TEST(JSParser, TextsAreClosedOnFourByteSteps)
 {
     JSParser parser;
-    const char text[] = "{k:'',kk:'abc',kkk:'abcd'}";
+    const char text[] = "{k:'',kk:'abc',kkk:'abcd',a:'x',b:'xy',c:'xyzab',d:'xyzabcdef'}";
     ASSERT_GT(parser.feed(text, sizeof text - 1), 0);
     for (const JSNode* n = parser.root()->value.child; n; n = n->next) {
-        size_t length = strlen(n->value.text);
-        size_t padded = length + 4 - length % 4;
-        for (size_t i = length; i < padded; ++i)
-            EXPECT_EQ(0, n->value.text[i]) << n->name;
+        // Keys too: a key's text is followed at once by its value's.
+        for (const char* token : {n->value.text, n->name}) {
+            size_t length = strlen(token);
+            size_t padded = length + 4 - length % 4;
+            for (size_t i = length; i < padded; ++i)
+                EXPECT_EQ(0, token[i]) << n->name;
+        }
     }
 }
 
@@ -441,6 +444,212 @@ TEST(JSParser, ManyNodesSpanManyBlocks)
         ASSERT_TRUE(t->value.child->equals(("type" + std::to_string(i)).c_str()));
         ASSERT_EQ(i, t->value.child->next->value.child->next->asValue(0));
     }
+}
+
+// What the reader records of a node's key and text length: the length a
+// reader of the zero-terminated text would measure, or 0 (not known) where
+// that does not fit, where the text is empty, or where a zero byte inside
+// ends it early.
+uint16_t expectedRecord(size_t measured) { return measured <= 0xFFFF ? static_cast<uint16_t>(measured) : 0; }
+
+// The document fed whole, in 2 KiB pieces and byte by byte: each gives the
+// same records.
+template <typename Check> void readInPieces(const std::string& text, Check check)
+{
+    for (size_t piece : {text.size(), size_t(2048), size_t(1)}) {
+        JSParser parser;
+        for (size_t at = 0; at < text.size(); at += piece) {
+            const size_t n = std::min(piece, text.size() - at);
+            ASSERT_GE(parser.feed(text.data() + at, static_cast<int>(n)), 0) << "piece " << piece;
+        }
+        const JSNode* root = parser.finish();
+        ASSERT_NE(nullptr, root) << "piece " << piece;
+        check(root, piece);
+    }
+}
+
+TEST(JSParser, KeyAndTextLengthsAreRecordedWhereTheyFit)
+{
+    const size_t lengths[] = {1, 2, 3, 15, 16, 17, 2047, 2048, 2049, 65534, 65535, 65536, 65537, 70000};
+    for (size_t keyLength : lengths) {
+        for (size_t textLength : {size_t(0), keyLength}) {
+            for (char quote : {'\0', '\'', '"'}) {
+                const std::string key(keyLength, 'k');
+                const std::string quotedKey = quote ? quote + key + quote : key;
+                const std::string text(textLength, 't');
+                const std::string document = "{" + quotedKey + ":'" + text + "',n:1}";
+                SCOPED_TRACE(testing::Message()
+                             << "key " << keyLength << " text " << textLength << " quote " << int(quote));
+                readInPieces(document, [&](const JSNode* root, size_t) {
+                    const JSNode* s = root->value.child;
+                    ASSERT_EQ(JSNode::JS_STRING, s->kind);
+                    ASSERT_EQ(keyLength, strlen(s->name));
+                    ASSERT_EQ(textLength, strlen(s->value.text));
+                    EXPECT_EQ(expectedRecord(keyLength), s->nameLength);
+                    EXPECT_EQ(expectedRecord(textLength), s->textLength);
+                    EXPECT_EQ(keyLength, s->nameSize());
+                    EXPECT_EQ(textLength, s->textSize());
+                    // A number node's text length says nothing.
+                    const JSNode* n = s->next;
+                    EXPECT_EQ(1u, n->nameLength);
+                    EXPECT_EQ(0u, n->textLength);
+                });
+            }
+        }
+    }
+}
+
+TEST(JSParser, LengthsAreThoseOfTheReadTextNotOfItsSource)
+{
+    struct Case {
+        const char* document;
+        size_t documentLength; // the source may hold zero bytes
+        uint16_t nameLength;
+        uint16_t textLength;
+        size_t measuredText; // strlen of the text as read
+    };
+    const Case cases[] = {
+        {"{a:'x\\ny'}", 0, 1, 3, 3},
+        {"{a:\"\\t\\r\\n\\q\\\\\\\"\"}", 0, 1, 6, 6},
+        {"{a:'\\''}", 0, 1, 1, 1},
+        {"{'a b':'x'}", 0, 3, 1, 1},
+        {"{\"it's\":'x'}", 0, 4, 1, 1},
+        // A zero byte ends the text for every reader of it: not recorded.
+        {"{a:'x\0y'}", 9, 1, 0, 1},
+        {"{a:'\0'}", 7, 1, 0, 0},
+        {"{a:'xy\\\0z'}", 11, 1, 0, 2},
+        {"{'k\0ey':'x'}", 12, 0, 1, 1},
+        {"{\"\0\":'x'}", 9, 0, 1, 1},
+    };
+    for (const Case& c : cases) {
+        const std::string document(c.document, c.documentLength ? c.documentLength : strlen(c.document));
+        SCOPED_TRACE(c.document);
+        readInPieces(document, [&](const JSNode* root, size_t) {
+            const JSNode* s = root->value.child;
+            ASSERT_EQ(JSNode::JS_STRING, s->kind);
+            EXPECT_EQ(c.nameLength, s->nameLength);
+            if (s->nameLength)
+                EXPECT_EQ(s->nameLength, strlen(s->name));
+            EXPECT_EQ(c.textLength, s->textLength);
+            EXPECT_EQ(c.measuredText, strlen(s->value.text));
+            EXPECT_EQ(c.measuredText, s->textSize());
+            char* copy = s->dupString();
+            ASSERT_NE(nullptr, copy);
+            EXPECT_EQ(c.measuredText, strlen(copy));
+            EXPECT_TRUE(s->equals(copy));
+            free(copy);
+        });
+    }
+}
+
+// Keys that a long document places across the boundary of two 2 KiB pieces
+// and across the reader's blocks keep their lengths.
+TEST(JSParser, KeysAcrossPiecesAndBlocksKeepTheirLengths)
+{
+    std::string document = "{";
+    std::vector<std::string> keys;
+    for (int i = 0; document.size() < 20000; ++i) {
+        std::string key = "key" + std::to_string(i) + std::string(static_cast<size_t>(i % 23), 'x');
+        keys.push_back(key);
+        document += (i ? "," : "") + key + ":'" + std::string(static_cast<size_t>(i % 37), 'v') + "'";
+    }
+    document += "}";
+    readInPieces(document, [&](const JSNode* root, size_t) {
+        size_t i = 0;
+        for (const JSNode* n = root->value.child; n; n = n->next, ++i) {
+            ASSERT_LT(i, keys.size());
+            EXPECT_EQ(keys[i].size(), n->nameLength) << keys[i];
+            EXPECT_EQ(keys[i], n->name);
+            EXPECT_EQ(i % 37, n->textSize()) << keys[i];
+            EXPECT_EQ(strlen(n->value.text), n->textSize()) << keys[i];
+        }
+        EXPECT_EQ(keys.size(), i);
+    });
+}
+
+// The name compares take the recorded length where there is one and measure
+// where there is none: a node built by hand answers as a read one.
+TEST(JSParser, NamesCompareAlikeWithAndWithoutRecordedLengths)
+{
+    const char* const names[] = {"type",
+                                 "typ",
+                                 "types",
+                                 "t",
+                                 "tyoe",
+                                 "",
+                                 "nameval",
+                                 "name",
+                                 "abcdefghijklmnop",
+                                 "abcdefghijklmnopq",
+                                 "abcdefghijklmnoP"};
+    const char* const keys[] = {"type", "types", "typ", "name", "nameval", "abcdefghijklmnop", "abcdefghijklmnopq",
+                                "t",    ""};
+    for (const char* name : names) {
+        JSNode read;
+        JSParser parser;
+        if (*name) {
+            const std::string document = std::string("{'") + name + "':'x'}";
+            ASSERT_GT(parser.feed(document.data(), static_cast<int>(document.size())), 0);
+            read = *parser.root()->value.child;
+            ASSERT_EQ(strlen(name), read.nameLength);
+        } else {
+            read = {name, nullptr, JSNode::JS_STRING, 0, 0, {0}};
+            read.value.text = "x";
+        }
+        JSNode byHand = read;
+        byHand.nameLength = 0;
+        byHand.textLength = 0;
+        for (const JSNode* node : {&read, &byHand}) {
+            for (const char* key : keys) {
+                const bool same = strcmp(name, key) == 0;
+                EXPECT_EQ(same, node->hasName(key, strlen(key))) << name << " / " << key;
+            }
+            EXPECT_EQ(strcmp(name, "type") == 0, node->hasName("type")) << name;
+            EXPECT_EQ(strcmp(name, "typ") == 0, node->hasName("typ")) << name;
+            EXPECT_EQ(strcmp(name, "types") == 0, node->hasName("types")) << name;
+            EXPECT_EQ(strcmp(name, "t") == 0, node->hasName("t")) << name;
+            EXPECT_EQ(*name == 0, node->hasName("")) << name;
+            EXPECT_EQ(strcmp(name, "abcdefghijklmnop") == 0, node->hasName("abcdefghijklmnop")) << name;
+            EXPECT_EQ(strcmp(name, "abcdefghijklmnopq") == 0, node->hasName("abcdefghijklmnopq")) << name;
+            EXPECT_TRUE(node->equals("x"));
+            EXPECT_FALSE(node->equals(""));
+            EXPECT_FALSE(node->equals("xx"));
+        }
+    }
+}
+
+TEST(JSParser, ChildAndTypeChildFindTheirKeyAmongPrefixesOfIt)
+{
+    const char text[] = "{ty:'a',typ:1,types:'b',type:'c',type:'d',t:'e'}";
+    JSParser parser;
+    ASSERT_GT(parser.feed(text, sizeof text - 1), 0);
+    const JSNode* object = parser.root();
+    ASSERT_NE(nullptr, object);
+    // The same nodes without their records: copies chained by hand.
+    std::vector<JSNode> copies;
+    for (const JSNode* n = object->value.child; n; n = n->next)
+        copies.push_back(*n);
+    for (size_t i = 0; i < copies.size(); ++i) {
+        copies[i].nameLength = copies[i].textLength = 0;
+        copies[i].next = i + 1 < copies.size() ? &copies[i + 1] : nullptr;
+    }
+    JSNode byHand = {nullptr, nullptr, JSNode::JS_OBJECT, 0, 0, {0}};
+    byHand.value.child = copies.data();
+    for (const JSNode* o : {object, static_cast<const JSNode*>(&byHand)}) {
+        ASSERT_NE(nullptr, o->typeChild());
+        EXPECT_TRUE(o->typeChild()->equals("c"));
+        EXPECT_TRUE(o->child("type")->equals("c"));
+        EXPECT_TRUE(o->child("types")->equals("b"));
+        EXPECT_EQ(1, o->child("typ")->asInt(0));
+        EXPECT_TRUE(o->child("t")->equals("e"));
+        EXPECT_EQ(nullptr, o->child("typesx"));
+        EXPECT_EQ(nullptr, o->child("y"));
+    }
+    // A "type" that is no text gives no type child.
+    const char numbered[] = "{typ:'a',type:5}";
+    JSParser other;
+    ASSERT_GT(other.feed(numbered, sizeof numbered - 1), 0);
+    EXPECT_EQ(nullptr, other.root()->typeChild());
 }
 
 } // namespace

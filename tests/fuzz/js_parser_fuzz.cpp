@@ -16,6 +16,11 @@ void touch(const JSNode* node)
     // Walk iteratively over siblings, recursively into children: depth is
     // bounded by the fuzzer's input length.
     for (; node; node = node->next) {
+        // A recorded length is the one a reader of the text would measure.
+        if (node->nameLength && (!node->name || strlen(node->name) != node->nameLength))
+            abort();
+        if (node->textLength && (node->kind != JSNode::JS_STRING || strlen(node->value.text) != node->textLength))
+            abort();
         if (char* copy = node->dupString()) {
             if (!node->equals(copy))
                 abort();

@@ -711,6 +711,59 @@ TEST(SlotKeys, FieldIdsAreALetterAndOneToEightHexadecimalDigits)
     }
 }
 
+// Keys that share a beginning, or are each other's beginning, are told
+// apart whether or not the reader's length record is there (a node copied
+// without it stands for one built by hand), by a literal key or a key known
+// only at run time, and by the field id pairs that read "id" beside
+// "idhigh".
+TEST(SlotKeys, KeysThatArePrefixesOfEachOtherAreToldApart)
+{
+    Descriptor d("{id:'u1',idhigh:'u2',i:'u3',ids:'u4',nam:1,name:2,nameval:3,namevalue:4,"
+                 "highidhighidhigh:5,highidhighidhighx:6}");
+    ASSERT_NE(nullptr, d.root());
+    std::vector<JSNode> nodes;
+    for (const JSNode* c = d.root()->value.child; c; c = c->next) {
+        ASSERT_NE(0u, c->nameLength) << c->name;
+        nodes.push_back(*c);
+        nodes.back().next = nullptr;
+        nodes.push_back(*c);
+        nodes.back().next = nullptr;
+        nodes.back().nameLength = 0;
+    }
+    // The reader refuses an empty key; a node built by hand may have one.
+    JSNode empty = nodes.back();
+    empty.name = "";
+    nodes.push_back(empty);
+    for (const JSNode& n : nodes) {
+        const JSNode* c = &n;
+        const std::string name = c->name;
+        SCOPED_TRACE(name + (c->nameLength ? " (recorded)" : " (measured)"));
+        EXPECT_EQ(name == "id", isKey(c, "id"));
+        EXPECT_EQ(name == "idhigh", isKey(c, "idhigh"));
+        EXPECT_EQ(name == "i", isKey(c, "i"));
+        EXPECT_EQ(name == "name", isKey(c, "name"));
+        EXPECT_EQ(name == "nameval", isKey(c, "nameval"));
+        EXPECT_EQ(name == "nam", isKey(c, "nam"));
+        EXPECT_EQ(name == "highidhighidhigh", isKey(c, "highidhighidhigh"));
+        EXPECT_EQ(name == "highidhighidhighx", isKey(c, "highidhighidhighx"));
+        EXPECT_EQ(name.empty(), isKey(c, ""));
+        EXPECT_EQ(name == "ids" ? c : nullptr, keyFrom(c, "ids")) << "keyFrom";
+        for (const char* key : {"id", "idhigh", "ids", "name", "nameval", "namevalue", "n", ""}) {
+            EXPECT_EQ(name == key, matchesKey(c, key)) << key;
+        }
+        FieldIdPair pair("id", 'u', "idhigh", 'u');
+        EXPECT_EQ(name == "id" || name == "idhigh", pair.read(c));
+        EXPECT_EQ(name == "id", pair.hasFirst());
+        EXPECT_EQ(name == "idhigh", pair.hasSecond());
+        if (pair.hasFirst())
+            EXPECT_EQ(1u, pair.first);
+        if (pair.hasSecond())
+            EXPECT_EQ(2u, pair.second);
+        FieldIdPair single("i", 'u', nullptr, 0);
+        EXPECT_EQ(name == "i", single.read(c));
+    }
+}
+
 // The condition's name, postfix, tag and width lie in a side record that
 // only a slot giving one of them (or asked for its convertor or filter)
 // makes; every other slot reads the defaults.
