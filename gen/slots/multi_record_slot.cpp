@@ -264,8 +264,8 @@ void SMulti::reserveList(SlotMaster* master)
 // those.
 bool SMulti::holdsOnlySetObjects() const
 {
-    if (!plainListGoesWithSet() || !records || !records->listsGoWithSet() || !layout ||
-        !layout->listsGoWithSet() || !children.goesWithItsSet())
+    if (!plainListGoesWithSet() || !records || !records->listsGoWithSet() || !layout || !layout->listsGoWithSet() ||
+        !children.goesWithItsSet())
         return false;
     for (uint32_t i = 0; i < children.size(); ++i)
         if (!children[i]->goesWithItsSet())

@@ -129,8 +129,7 @@ IAccessor* SMultiTuple::handedOutAccessor()
     init(first, part(0)->offset, nullptr);
     init(second, part(1)->offset, nullptr);
     // Each list marks itself as it hands its own out.
-    IAccessor* pairs =
-        tupleAccessor(at, part(0)->handedOutAccessor(), first, part(1)->handedOutAccessor(), second);
+    IAccessor* pairs = tupleAccessor(at, part(0)->handedOutAccessor(), first, part(1)->handedOutAccessor(), second);
     destroy(at);
     destroy(first);
     destroy(second);

@@ -68,7 +68,7 @@ struct Outside {
     Reference<IAccessor> elements;
     Reference<IView> view;
     std::vector<unsigned char> viewed = std::vector<unsigned char>(256); // what the view shows
-    uint32_t offset = 0;         // of the slot's value in its records
+    uint32_t offset = 0;                                                 // of the slot's value in its records
 };
 
 TEST(SlotsLeftToSet, OnlyUnmarkedSlotsOfPlainKindsAreLeftUnread)
@@ -1103,8 +1103,8 @@ TEST(SlotsLeftToSet, ListsOfPlainElementsAreLeftToTheDrop)
              EXPECT_TRUE(o.view);
          },
          false, "d"},
-        {"a list of pairs' convertor, made by code", PAIRS,
-         [](Slot& s, Outside& o) { o.list = s.createConvertor(); }, false, "d"},
+        {"a list of pairs' convertor, made by code", PAIRS, [](Slot& s, Outside& o) { o.list = s.createConvertor(); },
+         false, "d"},
         {"a list of pairs' list's convertor", PAIRS,
          [](Slot& s, Outside& o) { o.list = static_cast<SMultiTuple&>(s).lists[1]->convertor(); }, false, "m"},
         {"a list of pairs' list's element, by the empty name", PAIRS,
@@ -1347,4 +1347,3 @@ TEST(SlotsLeftToSet, SlotsThatOwnATypeGoWithItUntilSomethingIsTakenFromIt)
 }
 
 } // namespace
-
