@@ -98,20 +98,28 @@ uint32_t SMultiTuple::secondPosition()
     return (size + align - 1) / align * align;
 }
 
+// The pairs' accessor over the two lists' element accessors, each list at
+// its place in the record and the second element past the first.
+IAccessor* SMultiTuple::pairsOver(IAccessor* firstElements, IAccessor* secondElements)
+{
+    member at, first, second;
+    init(at, secondPosition(), nullptr);
+    init(first, part(0)->offset, nullptr);
+    init(second, part(1)->offset, nullptr);
+    IAccessor* pairs = tupleAccessor(at, firstElements, first, secondElements, second);
+    destroy(at);
+    destroy(first);
+    destroy(second);
+    return pairs;
+}
+
 IAccessor* SMultiTuple::elementAccessor()
 {
     if (!accessor && part(0) && part(1)) {
         // One made after the load is of no set.
         if (!ObjectSet::isOpen())
             markToVisit();
-        member at, first, second;
-        init(at, secondPosition(), nullptr);
-        init(first, part(0)->offset, nullptr);
-        init(second, part(1)->offset, nullptr);
-        accessor = tupleAccessor(at, part(0)->elementAccessor(), first, part(1)->elementAccessor(), second);
-        destroy(at);
-        destroy(first);
-        destroy(second);
+        accessor = pairsOver(part(0)->elementAccessor(), part(1)->elementAccessor());
     }
     if (accessor && !ObjectSet::isOpen())
         partsTaken();
@@ -124,15 +132,8 @@ IAccessor* SMultiTuple::handedOutAccessor()
         return nullptr;
     if (!ObjectSet::isOpen())
         markToVisit();
-    member at, first, second;
-    init(at, secondPosition(), nullptr);
-    init(first, part(0)->offset, nullptr);
-    init(second, part(1)->offset, nullptr);
     // Each list marks itself as it hands its own out.
-    IAccessor* pairs = tupleAccessor(at, part(0)->handedOutAccessor(), first, part(1)->handedOutAccessor(), second);
-    destroy(at);
-    destroy(first);
-    destroy(second);
+    IAccessor* pairs = pairsOver(part(0)->handedOutAccessor(), part(1)->handedOutAccessor());
     pairs->keepHandedOut();
     return pairs;
 }

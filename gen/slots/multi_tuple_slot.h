@@ -46,6 +46,8 @@ private:
     AMulti* part(uint32_t i);
     // Where the second part of a pair starts in an element.
     uint32_t secondPosition();
+    // The accessor of pairs over the two lists' element accessors.
+    IAccessor* pairsOver(IAccessor* firstElements, IAccessor* secondElements);
     IConvertor* pairConvertor();
     void partsTaken();
     bool adopted;
